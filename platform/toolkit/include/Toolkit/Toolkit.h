@@ -316,3 +316,9 @@ typedef void (*TKObserver)(ControlRef control, TKChange change, void *userData);
 // Called after every change of any control; returns an id for removal.
 int TKAddObserver(TKObserver observer, void *userData);
 void TKRemoveObserver(int observerID);
+
+// The data browser, edit-field input, string lists and the file chooser.
+#include <Toolkit/DataBrowser.h>
+#include <Toolkit/TextInput.h>
+#include <Toolkit/Resources.h>
+#include <Toolkit/Navigation.h>
