@@ -75,7 +75,7 @@ TEST(Colorpane, RefusesWhatItCannotUse)
         int status;
         const char *message;
     } cases[] = {
-        {"no PPD", "", 2, "--ppd FILE is required"},
+        {"no printer", "", 2, "--ppd FILE or --printer QUEUE is required"},
         {"home without folder", "--ppd " + kSample + " --home", 2, "--home needs a value"},
         {"missing PPD", "--ppd /nonexistent.ppd", 2, "cannot read the PPD file"},
         {"bad flag", "--ppd " + kSample + " --frobnicate", 2, "unknown option"},
