@@ -13,18 +13,41 @@ CupsPrinter::~CupsPrinter()
         unlink(ppdFile_.c_str());
 }
 
-// Finds the destination (with the user's lpoptions merged in by libcups),
-// keeps its options and device URI, and copies its PPD; true on success.
+namespace {
+
+// The scheduler libcups chooses, as a person writes it: HOST:PORT or a socket path.
+std::string sSchedulerName()
+{
+    const char *server = cupsServer();
+    return server[0] == '/' ? server : std::string(server) + ":" + std::to_string(ippPort());
+}
+
+} // namespace
+
+// Connects to the scheduler, finds the destination (with the user's lpoptions
+// merged in by libcups), keeps its options and device URI, and copies its
+// PPD; true on success.
 bool CupsPrinter::Open(const std::string &queue, HostError &error)
 {
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    if (http == nullptr)
+        return HostFail(error, kHostBadInput, "cannot reach the CUPS scheduler " + sSchedulerName() + ": " +
+                                                  cupsLastErrorString());
+    bool found = bReadQueue(http, queue, error);
+    httpClose(http);
+    return found;
+}
+
+// Reads the queue's destination and PPD over http; true on success.
+bool CupsPrinter::bReadQueue(http_t *http, const std::string &queue, HostError &error)
+{
+    cups_dest_t *dest = cupsGetNamedDest(http, queue.c_str(), nullptr);
     if (dest == nullptr) {
         ipp_status_t status = cupsLastError();
-        std::string reason = cupsLastErrorString() != nullptr ? cupsLastErrorString() : "";
         if (status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND)
-            return HostFail(error, kHostBadInput, "no CUPS queue named '" + queue + "' on " + cupsServer());
-        return HostFail(error, kHostBadInput, "cannot reach the CUPS scheduler " + std::string(cupsServer()) +
-                                                  " for queue '" + queue + "': " + reason);
+            return HostFail(error, kHostBadInput, "no CUPS queue named '" + queue + "' on " + sSchedulerName());
+        return HostFail(error, kHostBadInput, "the CUPS scheduler " + sSchedulerName() + " did not answer for queue '" +
+                                                  queue + "': " + cupsLastErrorString());
     }
     name_ = dest->name;
     options_.clear();
@@ -38,7 +61,7 @@ bool CupsPrinter::Open(const std::string &queue, HostError &error)
 
     char file[1024] = "";
     time_t modified = 0;
-    http_status_t got = cupsGetPPD3(CUPS_HTTP_DEFAULT, name_.c_str(), &modified, file, sizeof file);
+    http_status_t got = cupsGetPPD3(http, name_.c_str(), &modified, file, sizeof file);
     if (got != HTTP_STATUS_OK) {
         if (file[0] != '\0')
             unlink(file);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <CoreFoundation/CoreFoundation.h>
+#include <cups/cups.h>
 #include <cups/ppd.h>
 
 #include "HostError.h"
@@ -41,6 +42,8 @@ public:
     void StartTicket(ppd_file_t *ppd, CFMutableDictionaryRef ticket) const;
 
 private:
+    bool bReadQueue(http_t *http, const std::string &queue, HostError &error);
+
     std::string name_;
     std::string ppdFile_;
     std::string deviceURI_;
