@@ -100,6 +100,7 @@ CupsTestServer::~CupsTestServer()
     fs::remove_all(folder_, ignored);
 }
 
+// Returns the CUPS_SERVER value of this scheduler.
 std::string CupsTestServer::server() const { return "127.0.0.1:" + std::to_string(port_); }
 
 std::string CupsTestServer::sinkURI() const { return "socket://127.0.0.1:" + std::to_string(sinkPort_); }
@@ -116,6 +117,8 @@ bool CupsTestServer::bStartSink()
     return true;
 }
 
+// Accepts one connection at a time until the server stops; each one's bytes
+// become one job.
 void CupsTestServer::SinkLoop()
 {
     while (!stopping_) {
@@ -232,6 +235,7 @@ bool CupsTestServer::bStartScheduler()
     return false;
 }
 
+// Ends cupsd (SIGTERM, then SIGKILL after 10 s) and the sink.
 void CupsTestServer::Stop()
 {
     if (cupsd_ > 0) {
