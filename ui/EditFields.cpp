@@ -15,8 +15,6 @@
 
 namespace {
 
-// The type of the focus part parameter.
-constexpr EventParamType kTypeControlPartCode = FourCC("cprt");
 // The most bytes a keystroke leaves a field's byte text at.
 constexpr SInt32 kMostBytesBeforeKey = 253;
 constexpr UInt32 kSelectedItemNone = 0;
@@ -30,13 +28,10 @@ ControlRef EventControl(EventRef event)
     return control;
 }
 
-// The focus part, whichever integer type the event carries it in.
 bool EventFocusPart(EventRef event, ControlPartCode *part)
 {
-    if (GetEventParameter(event, kEventParamControlPart, kTypeControlPartCode, nullptr, sizeof *part, nullptr, part) ==
-        noErr)
-        return true;
-    return GetEventParameter(event, kEventParamControlPart, typeSInt16, nullptr, sizeof *part, nullptr, part) == noErr;
+    return GetEventParameter(event, kEventParamControlPart, typeControlPartCode, nullptr, sizeof *part, nullptr, part) ==
+           noErr;
 }
 
 // The event's text bytes (at most 256) and their count; false when unreadable.

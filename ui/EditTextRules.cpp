@@ -131,8 +131,8 @@ Boolean FilterEditTextInputKey(SInt32 id, SInt32 code)
     return GetFilterEditTextInputKey(id)(code);
 }
 
-// Works on a zero-padded copy, so that the byte classification, which looks
-// ahead of the byte it is asked about, never reads past the string.
+// The byte classification is given the string's length, so that it never
+// reads past it.
 Boolean ValidateString(StringPtr string, ScriptCode script, SInt32 maximum, EditKeyFilterProc test)
 {
     if (string == nullptr || string[0] == 0)
@@ -142,17 +142,16 @@ Boolean ValidateString(StringPtr string, ScriptCode script, SInt32 maximum, Edit
         return 1;
     }
     const size_t length = string[0];
-    char text[256 + 8] = {};
-    std::memcpy(text, string + 1, length);
+    const UInt8 *text = string + 1;
     UInt8 kept[256];
     SInt16 keptType[256];
     size_t count = 0;
     for (size_t i = 0; i < length && count < size_t(maximum); ++i) {
-        SInt16 type = CharacterByteType(text, SInt16(i), script);
-        if (test != nullptr && type == smSingleByte && !test(SInt32(UInt8(text[i]))))
+        SInt16 type = TKCharacterByteTypeInText(text, length, SInt16(i), script);
+        if (test != nullptr && type == smSingleByte && !test(SInt32(text[i])))
             continue;
         keptType[count] = type;
-        kept[count++] = UInt8(text[i]);
+        kept[count++] = text[i];
     }
     while (count > 0 && (keptType[count - 1] == smFirstByte || keptType[count - 1] == smMiddleByte))
         --count;

@@ -31,6 +31,8 @@ protected:
             r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
         }
         r.err = Slurp(home + "/err");
+        // Without an output option colorpane ends with the pane's identity.
+        r.out = r.out.substr(0, r.out.find("creator: "));
         return r;
     }
     static std::string Tag(int index)
@@ -47,7 +49,7 @@ TEST_F(ColorpaneWindowTest, ManagesAListEndToEnd)
     TKAddResourceBundle(bundle);
     Result r = Run("--row 2 --click DeleteButton --click AddButton --type 'ProfileNameEditText=My profile' "
                    "--type FileNameEditText=MY.ICC --click LocationPopup=2 --click OKLocalButton --tick 1 --list "
-                   "--click OKOverallButton --ticket-out /dev/null");
+                   "--click OKOverallButton");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "0\t\tOne\tPROF1.ICC\tDisk\t" + Tag(2) + "\n" +
