@@ -24,6 +24,7 @@
 #include "HostStrings.h"
 #include "PanePlugin.h"
 #include "TicketJson.h"
+#include "WindowActions.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct Options {
     bool saveDefaults = false;
     std::string ticketIn;
     std::string ticketOut;
-    std::vector<std::string> clicks;
+    WindowActions actions;   // --click and the window's actions, in order
     std::vector<std::string> commands;
     bool summary = false;
     bool controls = false;
@@ -94,10 +95,11 @@ bool ParseArguments(int argc, char **argv, Options &options, std::string &error)
         } else if (arg == "--ticket-out") {
             if (!value(options.ticketOut))
                 return false;
-        } else if (arg == "--click") {
-            if (!value(v))
+        } else if (IsWindowActionOption(arg)) {
+            if (!IsWindowActionFlag(arg) && !value(v))
                 return false;
-            options.clicks.push_back(v);
+            if (!AddWindowAction(options.actions, arg, IsWindowActionFlag(arg) ? "" : v, error))
+                return false;
         } else if (arg == "--command") {
             if (!value(v))
                 return false;
@@ -126,7 +128,7 @@ bool ParseArguments(int argc, char **argv, Options &options, std::string &error)
                 return false;
             }
         } else if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << kWindowActionsUsage;
             std::exit(0);
         } else {
             error = "unknown option '" + arg + "'";
@@ -175,7 +177,7 @@ UInt32 CommandCode(const std::string &text)
            UInt32(UInt8(code[3]));
 }
 
-int Run(const Options &options)
+int Run(Options &options)
 {
     HostError error;
     // The printer: a PPD file and device URI, or a CUPS queue's.
@@ -234,7 +236,8 @@ int Run(const Options &options)
         // The dialog shows the pane: it is drawn, and the pane's handlers see that.
         ShowWindow(window);
         TKDrawWindow(window);
-        for (const std::string &click : options.clicks) {
+        InstallWindowActionDriver(options.actions);
+        for (std::string click; NextPaneClick(options.actions, click);) {
             std::string name = click;
             SInt32 value = -1;
             size_t eq = click.find('=');
@@ -260,6 +263,8 @@ int Run(const Options &options)
             else if (status == paramErr)
                 std::cerr << "colorpane: " << name << " has no item " << value << "; the click did nothing\n";
         }
+        if (exitCode == 0 && !options.actions.error.empty())
+            exitCode = Fail(2, options.actions.error);
     }
     if (exitCode == 0) {
         for (const std::string &command : options.commands)
@@ -332,7 +337,7 @@ int main(int argc, char **argv)
     Options options;
     std::string error;
     if (!ParseArguments(argc, argv, options, error)) {
-        std::cerr << "colorpane: " << error << "\n" << kUsage;
+        std::cerr << "colorpane: " << error << "\n" << kUsage << kWindowActionsUsage;
         return 2;
     }
     return Run(options);
