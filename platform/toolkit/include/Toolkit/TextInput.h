@@ -79,7 +79,8 @@ OSStatus TKUserFocus(ControlRef field);
 //     replaces the selection; then the validation routine runs when the text
 //     changed.  Text that would grow beyond 0x7FFF UTF-16 units (the reach of
 //     a selection offset) is not inserted.
-// Every event also carries the field as direct object (typeControlRef).
+// Keyboard, text-input and focus events carry the field as direct object
+// (typeControlRef); the paste command carries its HICommand there.
 // character is one character in UTF-8 (one to four bytes).
 OSStatus TKUserKey(ControlRef field, const char *character, UInt32 modifiers);
 // Each character of utf8 as a keystroke, in order.
