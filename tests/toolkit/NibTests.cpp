@@ -1,6 +1,7 @@
 // Resource files: building windows from the fixture bundle, and the statuses
 // for missing and malformed files.
 #include "ToolkitTestSupport.h"
+#include "../cf/BinaryPlistBuilder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -196,6 +197,9 @@ TEST(NibFormat, MalformedFilesAreRefusedWhole)
          fileWithControls("<dict><key>Kind</key><string>popb</string><key>Items</key><array><integer>1</integer>"
                           "</array></dict>")},
         {"too deep", fileWithControls(nested(40))},
+        // A binary resource file nested far beyond any real one: refused before
+        // it is parsed, not a stack overflow.
+        {"100,000 nested binary arrays", binplist::nestedArrays(100000)},
     };
     for (const Case &c : cases) {
         TempBundle b(c.text);
