@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::vector<u_char> value(data + pos, data + pos + valueLength);
         pos += valueLength;
         long integer = 0;
-        std::memcpy(&integer, value.data(), valueLength < sizeof integer ? valueLength : sizeof integer);
+        if (valueLength > 0)
+            std::memcpy(&integer, value.data(), valueLength < sizeof integer ? valueLength : sizeof integer);
 
         netsnmp_variable_list var;
         std::memset(&var, 0, sizeof var);
