@@ -68,9 +68,10 @@ ProfileFileState iProfileReadRegularFile(const char *path, std::string *bytes, P
 bool bProfileWriteTarget(const char *path, std::string *target, bool *exists);
 
 // Writes bytes to path (through a link to a regular file) as a private
-// temporary file beside the target, synced and renamed into place.  A new
-// file gets rw-rw-r--; a replaced one keeps its permission bits.
-bool bProfileWriteFileAtomically(const char *path, const std::string &bytes);
+// temporary file beside the target, renamed into place; durable: synced to
+// disk before the rename.  A new file gets rw-rw-r--; a replaced one keeps
+// its permission bits.
+bool bProfileWriteFileAtomically(const char *path, const std::string &bytes, bool durable);
 
 // Keeps the regular file at path (or the one a link names) under a new name
 // beside it that says it could not be read; false when that failed.

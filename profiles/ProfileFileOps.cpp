@@ -25,7 +25,8 @@ void vBackUpCurrentFile(const char *current, const char *previous)
     }
     if (state != kProfileFileRead || bProfileCurrentFileIsDamaged())
         return;
-    bProfileWriteFileAtomically(previous, bytes);
+    // Not synced to disk: a copy for an undo within this dialog.
+    bProfileWriteFileAtomically(previous, bytes, false);
 }
 
 // Puts the previous copy in place of the current file (through a link to a
@@ -47,7 +48,7 @@ void vRestorePreviousCopy(const char *current, const char *previous)
         std::string bytes;
         ProfileFileIdentity identity;
         if (iProfileReadRegularFile(previous, &bytes, &identity) == kProfileFileRead &&
-            bProfileWriteFileAtomically(current, bytes))
+            bProfileWriteFileAtomically(current, bytes, true))
             unlink(previous);
     }
 }

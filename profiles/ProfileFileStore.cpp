@@ -71,7 +71,9 @@ void vSyncFolder(const std::string &folder)
     }
 }
 
-// The parsed copy of one version of the current file.
+// The parsed copy of one version of the current file: the lists as stored,
+// and which items the file holds (a missing or unusable item leaves the
+// reader's field as it was).  No property-list object outlives a parse.
 struct ParsedCopy {
     bool valid = false;
     std::string path;
@@ -79,18 +81,16 @@ struct ParsedCopy {
     bool racy = false;
     std::string bytes;  // kept to check a racy version against the disk
     ProfileFileView view{};
-    // canonical: lists read straight from the fixed layout (every item
-    // present); otherwise the file's top dictionary, read item by item.
-    bool canonical = false;
+    // every: the file is in the writer's own form, so it holds every item.
+    bool every = false;
     std::unique_ptr<ProfileList[]> lists;
-    CFDictionaryRef top = nullptr;
+    std::unique_ptr<bool[][kProfileListSlots][kProfileStoredFieldCount]> present;
+    bool countPresent[kProfileClassCount] = {};
 
+    // Forgets the version; the buffers stay for the next parse.
     void Clear()
     {
-        if (top != nullptr)
-            CFRelease(top);
-        top = nullptr;
-        lists.reset();
+        present.reset();
         bytes.clear();
         valid = false;
     }
@@ -127,21 +127,48 @@ bool bFindClassDictionaries(CFDictionaryRef top, SInt32 type, CFDictionaryRef *c
     return true;
 }
 
-// Parses bytes into the parsed copy: straight into lists when they are in
-// the fixed layout, else as a property list.
+// Reads the items of one class that the top dictionary holds into the
+// parsed copy, noting which were there.
+void vTakeClassItems(CFDictionaryRef top, SInt32 type, ParsedCopy *copy)
+{
+    CFDictionaryRef classDict;
+    CFDictionaryRef fields[kProfileStoredFieldCount];
+    copy->view.classFound[type] = bFindClassDictionaries(top, type, &classDict, fields);
+    if (!copy->view.classFound[type])
+        return;
+    ProfileList &list = copy->lists[type];
+    for (int slot = 0; slot < kProfileListSlots; slot++) {
+        for (int f = 0; f < kProfileStoredFieldCount; f++) {
+            const ProfileStoredField &spec = kProfileStoredFields[f];
+            char *place = reinterpret_cast<char *>(&list.entry[slot]) + spec.offset;
+            CFStringRef key = ProfileItemKey(f, slot);
+            copy->present[type][slot][f] = spec.isText
+                                               ? ReadDictionaryStringEntry(fields[f], key, place, kProfileTextSize)
+                                               : ReadDictionaryIntEntry(fields[f], key, reinterpret_cast<SInt32 *>(place));
+        }
+    }
+    copy->countPresent[type] = ReadDictionaryIntEntry(classDict, CFSTR("iNum"), &list.iNum);
+}
+
+// Parses bytes into the parsed copy: straight into the lists when they are
+// in the writer's own form, else as a property list read item by item.
 void vParse(const std::string &bytes, ParsedCopy *copy)
 {
     copy->view = {kProfileFileRead, {false, false, false}};
-    copy->lists = std::make_unique<ProfileList[]>(kProfileClassCount);
+    if (!copy->lists)
+        copy->lists = std::make_unique<ProfileList[]>(kProfileClassCount);
+    else
+        std::memset(static_cast<void *>(copy->lists.get()), 0, kProfileClassCount * sizeof(ProfileList));
     ProfileList *const lists[kProfileClassCount] = {&copy->lists[0], &copy->lists[1], &copy->lists[2]};
     if (bProfileReadCanonicalXml(bytes, lists)) {
-        copy->canonical = true;
+        copy->every = true;
         for (bool &found : copy->view.classFound)
             found = true;
         return;
     }
-    copy->canonical = false;
-    copy->lists.reset();
+    copy->every = false;
+    std::memset(static_cast<void *>(copy->lists.get()), 0, kProfileClassCount * sizeof(ProfileList));
+    copy->present = std::make_unique<bool[][kProfileListSlots][kProfileStoredFieldCount]>(kProfileClassCount);
     CFDataRef data = CFDataCreate(kCFAllocatorDefault, reinterpret_cast<const UInt8 *>(bytes.data()),
                                   static_cast<CFIndex>(bytes.size()));
     CFPropertyListRef plist =
@@ -155,12 +182,9 @@ void vParse(const std::string &bytes, ParsedCopy *copy)
         copy->view.state = kProfileFileUnusable;
         return;
     }
-    copy->top = static_cast<CFDictionaryRef>(plist);
-    for (SInt32 type = 0; type < kProfileClassCount; type++) {
-        CFDictionaryRef classDict;
-        CFDictionaryRef fields[kProfileStoredFieldCount];
-        copy->view.classFound[type] = bFindClassDictionaries(copy->top, type, &classDict, fields);
-    }
+    for (SInt32 type = 0; type < kProfileClassCount; type++)
+        vTakeClassItems(static_cast<CFDictionaryRef>(plist), type, copy);
+    CFRelease(plist);
 }
 
 // The parsed copy of the current file as it is on disk now: the kept one
@@ -178,7 +202,7 @@ const ParsedCopy &CurrentParsedCopy()
     if (gParsed.valid && gParsed.path == path && stat(path, &info) == 0 && IdentityOf(info) == gParsed.identity) {
         if (!gParsed.racy)
             return gParsed;
-        std::string bytes;
+        static std::string bytes;
         ProfileFileIdentity identity;
         if (iProfileReadRegularFile(path, &bytes, &identity) == kProfileFileRead && identity == gParsed.identity &&
             bytes == gParsed.bytes) {
@@ -191,7 +215,8 @@ const ParsedCopy &CurrentParsedCopy()
     }
     gParsed.Clear();
     gParsed.path = path;
-    std::string bytes;
+    // Kept between reads: fresh memory of this size costs page faults.
+    static std::string bytes;
     ProfileFileIdentity identity{};
     ProfileFileState state = iProfileReadRegularFile(path, &bytes, &identity);
     if (state != kProfileFileRead) {
@@ -203,45 +228,27 @@ const ParsedCopy &CurrentParsedCopy()
     gParsed.identity = identity;
     gParsed.racy = NowNs() - identity.mtimeNs < kRacyNs;
     if (gParsed.racy)
-        gParsed.bytes = std::move(bytes);
+        gParsed.bytes.swap(bytes);
     gParsed.valid = true;
     return gParsed;
 }
 
-// Copies the six stored fields of every slot and the count of a list read
-// straight from the file.
-void vCopyStoredFields(const ProfileList &from, ProfileList *to)
+// Copies the stored fields of one class that the file holds into list.
+void vCopyStoredFields(const ParsedCopy &copy, SInt32 type, ProfileList *to)
 {
+    const ProfileList &from = copy.lists[type];
     for (int slot = 0; slot < kProfileListSlots; slot++) {
         for (int f = 0; f < kProfileStoredFieldCount; f++) {
+            if (!copy.every && !copy.present[type][slot][f])
+                continue;
             const ProfileStoredField &spec = kProfileStoredFields[f];
             size_t size = spec.isText ? size_t{kProfileTextSize} : sizeof(SInt32);
             std::memcpy(reinterpret_cast<char *>(&to->entry[slot]) + spec.offset,
                         reinterpret_cast<const char *>(&from.entry[slot]) + spec.offset, size);
         }
     }
-    to->iNum = from.iNum;
-}
-
-// Reads every item of one class that the file holds into list.
-void vReadClassItems(CFDictionaryRef top, SInt32 type, ProfileList *list)
-{
-    CFDictionaryRef classDict;
-    CFDictionaryRef fields[kProfileStoredFieldCount];
-    if (!bFindClassDictionaries(top, type, &classDict, fields))
-        return;
-    for (int slot = 0; slot < kProfileListSlots; slot++) {
-        for (int f = 0; f < kProfileStoredFieldCount; f++) {
-            const ProfileStoredField &spec = kProfileStoredFields[f];
-            char *place = reinterpret_cast<char *>(&list->entry[slot]) + spec.offset;
-            CFStringRef key = ProfileItemKey(f, slot);
-            if (spec.isText)
-                ReadDictionaryStringEntry(fields[f], key, place, kProfileTextSize);
-            else
-                ReadDictionaryIntEntry(fields[f], key, reinterpret_cast<SInt32 *>(place));
-        }
-    }
-    ReadDictionaryIntEntry(classDict, CFSTR("iNum"), &list->iNum);
+    if (copy.every || copy.countPresent[type])
+        to->iNum = from.iNum;
 }
 
 } // namespace
@@ -318,7 +325,7 @@ bool bProfileWriteTarget(const char *path, std::string *target, bool *exists)
 }
 
 // Writes bytes to path through a private temporary file.
-bool bProfileWriteFileAtomically(const char *path, const std::string &bytes)
+bool bProfileWriteFileAtomically(const char *path, const std::string &bytes, bool durable)
 {
     std::string target;
     bool exists = false;
@@ -332,17 +339,16 @@ bool bProfileWriteFileAtomically(const char *path, const std::string &bytes)
     int fd = mkstemp(temporary.data());
     if (fd < 0)
         return false;
-    bool ok = bWriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    bool ok = bWriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, mode) == 0 && (!durable || fsync(fd) == 0);
     if (close(fd) != 0)
         ok = false;
     if (ok)
         ok = rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    if (!ok)
         unlink(temporary.c_str());
-        return false;
-    }
-    vSyncFolder(FolderOf(target));
-    return true;
+    // The folder is not synced: after a crash the name holds the old file or
+    // the new one, each of them whole.
+    return ok;
 }
 
 // Keeps the file aside as "<name>.unreadable-<n>.plist" beside it: a hard
@@ -410,10 +416,7 @@ ProfileFileView ProfileReadCurrentFile(SInt32 type, ProfileList *list)
     const ParsedCopy &copy = CurrentParsedCopy();
     if (copy.view.state != kProfileFileRead || type < 0 || type >= kProfileClassCount || !copy.view.classFound[type])
         return copy.view;
-    if (copy.canonical)
-        vCopyStoredFields(copy.lists[type], list);
-    else
-        vReadClassItems(copy.top, type, list);
+    vCopyStoredFields(copy, type, list);
     return copy.view;
 }
 

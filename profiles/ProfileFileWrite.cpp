@@ -52,9 +52,10 @@ bool bWriteLists(const ProfileList *const lists[kProfileClassCount])
         return false;
     if (bProfileCurrentFileIsDamaged() && !bProfileKeepAside(path))
         return false;
-    std::string xml;
+    // Kept between writes: fresh memory of this size costs page faults.
+    static std::string xml;
     vProfileWriteXml(lists, &xml);
-    bool written = bProfileWriteFileAtomically(path, xml);
+    bool written = bProfileWriteFileAtomically(path, xml, true);
     vProfileDropParsedCopy();
     return written;
 }

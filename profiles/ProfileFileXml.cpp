@@ -18,18 +18,19 @@ const char kTrailer[] = "\t<key>PlistVersion</key>\n\t<integer>1</integer>\n</di
 // Bytes written for a full list file, reserved up front.
 constexpr size_t kTypicalSize = 600 * 1024;
 
-// The UTF-8 of a text field as the string it stores would give it back
-// (a leading byte-order mark is dropped); false when the text is not UTF-8.
-bool bStoredUtf8(const char *field, std::string *text)
+// Appends the four-digit slot number.
+void vAppendSlot(std::string &out, int slot)
 {
-    size_t length = strnlen(field, kProfileTextSize - 1);
-    bool ascii = true;
-    for (size_t i = 0; i < length && ascii; i++)
-        ascii = static_cast<unsigned char>(field[i]) < 0x80;
-    if (ascii) {
-        text->assign(field, length);
-        return true;
-    }
+    char digits[4] = {static_cast<char>('0' + slot / 1000), static_cast<char>('0' + slot / 100 % 10),
+                      static_cast<char>('0' + slot / 10 % 10), static_cast<char>('0' + slot % 10)};
+    out.append(digits, 4);
+}
+
+// The UTF-8 of a text field that is not plain ASCII, as the string it
+// stores would give it back (a leading byte-order mark is dropped); false
+// when the text is not UTF-8.
+bool bStoredUtf8(const char *field, size_t length, std::string *text)
+{
     CFStringRef string = CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8 *>(field),
                                                  static_cast<CFIndex>(length), kCFStringEncodingUTF8, false);
     if (string == nullptr)
@@ -46,9 +47,9 @@ bool bStoredUtf8(const char *field, std::string *text)
 // XML cannot carry (a control other than tab, line feed and carriage return,
 // or U+FFFE, U+FFFF).  A carriage return goes as a reference, since a reader
 // turns a raw one into a line feed.
-bool bAppendEscaped(std::string &out, const std::string &text)
+bool bAppendEscaped(std::string &out, const char *text, size_t length)
 {
-    for (size_t i = 0; i < text.size(); i++) {
+    for (size_t i = 0; i < length; i++) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
         case '&': out += "&amp;"; break;
@@ -58,7 +59,7 @@ bool bAppendEscaped(std::string &out, const std::string &text)
         case '\t':
         case '\n': out += static_cast<char>(c); break;
         case 0xEF:
-            if (i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+            if (i + 2 < length && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
                 (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE)
                 return false;
             out += static_cast<char>(c);
@@ -79,10 +80,9 @@ void vAppendItem(std::string &out, const ProfileEntry &entry, int field, int slo
     const ProfileStoredField &spec = kProfileStoredFields[field];
     const char *place = reinterpret_cast<const char *>(&entry) + spec.offset;
     const size_t mark = out.size();
-    char key[32];
-    int keyLength = std::snprintf(key, sizeof key, "%s%04d", spec.key, slot);
     out += "\t\t\t<key>";
-    out.append(key, static_cast<size_t>(keyLength));
+    out += spec.key;
+    vAppendSlot(out, slot);
     if (!spec.isText) {
         SInt32 number;
         std::memcpy(&number, place, sizeof number);
@@ -93,9 +93,19 @@ void vAppendItem(std::string &out, const ProfileEntry &entry, int field, int slo
         out += "</integer>\n";
         return;
     }
-    std::string text;
     out += "</key>\n\t\t\t<string>";
-    if (!bStoredUtf8(place, &text) || !bAppendEscaped(out, text)) {
+    size_t length = strnlen(place, kProfileTextSize - 1);
+    bool ascii = true;
+    for (size_t i = 0; i < length && ascii; i++)
+        ascii = static_cast<unsigned char>(place[i]) < 0x80;
+    bool stored;
+    if (ascii) {
+        stored = bAppendEscaped(out, place, length);
+    } else {
+        std::string text;
+        stored = bStoredUtf8(place, length, &text) && bAppendEscaped(out, text.data(), text.size());
+    }
+    if (!stored) {
         out.resize(mark);
         return;
     }
@@ -174,8 +184,8 @@ bool bTakeClass(const char *&p, const char *end, int type, ProfileList *list)
             return false;
         const size_t keyLength = std::strlen(spec.key);
         for (int slot = 0; slot < kProfileListSlots; slot++) {
-            char digits[8];
-            std::snprintf(digits, sizeof digits, "%04d", slot);
+            const char digits[4] = {static_cast<char>('0' + slot / 1000), static_cast<char>('0' + slot / 100 % 10),
+                                    static_cast<char>('0' + slot / 10 % 10), static_cast<char>('0' + slot % 10)};
             char *place = reinterpret_cast<char *>(&list->entry[slot]) + spec.offset;
             if (!bTake(p, end, "\t\t\t<key>") || !bTake(p, end, spec.key, keyLength) || !bTake(p, end, digits, 4))
                 return false;
@@ -203,7 +213,8 @@ bool bTakeClass(const char *&p, const char *end, int type, ProfileList *list)
 void vProfileWriteXml(const ProfileList *const lists[kProfileClassCount], std::string *out)
 {
     out->clear();
-    out->reserve(kTypicalSize);
+    if (out->capacity() < kTypicalSize)
+        out->reserve(kTypicalSize);
     *out += kHeader;
     for (int type = 0; type < kProfileClassCount; type++) {
         const ProfileList &list = *lists[type];
@@ -252,7 +263,9 @@ bool bProfileReadCanonicalXml(const std::string &xml, ProfileList *const lists[k
     // The scan accepts a few forms the writer never makes (a number with a
     // sign or leading zeros, a text that is not UTF-8): writing the lists
     // again must give the same bytes, or the general reader decides.
-    std::string again;
+    // The buffer is kept: a fresh half megabyte costs more in page faults
+    // than the writing itself.
+    static std::string again;
     vProfileWriteXml(lists, &again);
     return again == xml;
 }

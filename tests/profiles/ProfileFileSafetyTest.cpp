@@ -119,28 +119,32 @@ TEST_F(ProfileFileSafetyTest, ReadableOrMissingFilesAreNotKeptAside)
     EXPECT_TRUE(KeptAside().empty());
 }
 
-// Two panes backing up at once leave one whole copy, never two documents
-// back to back.
+// Two panes backing up at once: the previous copy is at every moment one
+// whole copy (a Cancel may restore it at any time), never a part, nothing,
+// or two documents back to back.
 TEST_F(ProfileFileSafetyTest, ConcurrentBackupsLeaveOneWholeCopy)
 {
     WriteLists(500, 3);
     const std::string current = ReadFile(CurrentPath());
-    for (int round = 0; round < 5; round++) {
-        pid_t children[2];
-        for (pid_t &child : children) {
-            child = fork();
-            if (child == 0) {
-                for (int i = 0; i < 20; i++)
-                    VxPListSwapProfile(2);
-                _exit(0);
+    VxPListSwapProfile(2);
+    pid_t children[2];
+    for (pid_t &child : children) {
+        child = fork();
+        if (child == 0) {
+            for (int i = 0; i < 40; i++) {
+                VxPListSwapProfile(2);
+                if (ReadFile(PreviousPath()) != current)
+                    _exit(1);
             }
+            _exit(0);
         }
-        for (pid_t child : children) {
-            int status = 0;
-            waitpid(child, &status, 0);
-        }
-        ASSERT_EQ(ReadFile(PreviousPath()), current) << "round " << round;
     }
+    for (pid_t child : children) {
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a pane saw a broken previous copy";
+    }
+    EXPECT_EQ(ReadFile(PreviousPath()), current);
     // No temporary file is left behind.
     int files = 0;
     for (const auto &item : fs::directory_iterator(PrefsDir()))
