@@ -191,7 +191,7 @@ TEST(MergeDamageTest, DamagedClassLeavesTheOthers)
     ASSERT_TRUE(stored.read);
     EXPECT_EQ(stored.rgb, (Rows{{6, 500, "MINE.ICC", 4, "Mine"}, {2, 11, "PROF01.ICC", 4, "Office", 1}}));
     EXPECT_EQ(stored.sim, Rows{});
-    std::string aside = home.path() + "/Library/Preferences/net.colorpane.printers.QV17PS.profile.unreadable-1.plist";
+    std::string aside = home.path() + "/Library/Preferences/" kProfileFilePrefix ".printers.QV17PS.profile.unreadable-1.plist";
     std::ifstream kept(aside);
     std::string keptXml((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(keptXml, xml);

@@ -215,6 +215,15 @@ TEST_F(ProfileFileSafetyTest, SpecialFilesAtTheListPath)
     EXPECT_TRUE(ListsEqual(*back, *list));
     // The empty file it replaced was kept aside beside it.
     EXPECT_TRUE(FileExists(home_ + "/real.unreadable-1.plist"));
+    // A restore goes through the link too.
+    VxPListSwapProfile(2);
+    auto other = NewList();
+    ASSERT_EQ(VxPListWriteProfile_All(other.get(), other.get(), other.get()), 0);
+    VxPListSwapProfile(0);
+    ASSERT_EQ(lstat(CurrentPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(VxPListReadProfile_All(back.get(), sim.get(), dst.get()), 0);
+    EXPECT_TRUE(ListsEqual(*back, *list));
     unlink(CurrentPath().c_str());
 
     // A new file is rw-rw-r-- whatever the caller's mask.
