@@ -3,6 +3,8 @@
 // file and dumping the same lists; prints the medians, how far our read is
 // from a plain read of the bytes, and a verdict for each target.
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -113,7 +115,8 @@ int main()
     VxPListCurrentPath(path, sizeof path);
 
     // Rounds alternate the sides: ours, then plistlib, and again.
-    std::vector<double> reads, cachedReads, plainReads, writes, loads, dumps, serialise, scans;
+    std::vector<double> reads, cachedReads, plainReads, writes, loads, dumps, serialise, scans, syncs;
+    const std::string probe = std::string(home) + "/sync-probe";
     auto r = std::make_unique<ProfileList>();
     auto s = std::make_unique<ProfileList>();
     auto d = std::make_unique<ProfileList>();
@@ -138,6 +141,15 @@ int main()
             const ProfileList *const three[3] = {r.get(), s.get(), d.get()};
             std::string xml;
             serialise.push_back(Seconds([&] { vProfileWriteXml(three, &xml); }));
+            // What the disk alone takes to write and sync a file of that size.
+            syncs.push_back(Seconds([&] {
+                int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd >= 0) {
+                    (void)!write(fd, xml.data(), xml.size());
+                    fsync(fd);
+                    close(fd);
+                }
+            }));
             auto scanned = std::make_unique<ProfileList[]>(3);
             ProfileList *const into[3] = {&scanned[0], &scanned[1], &scanned[2]};
             scans.push_back(Seconds([&] { bProfileReadCanonicalXml(xml, into); }));
@@ -162,6 +174,7 @@ int main()
                 read / plain);
     std::printf("  our write (WriteProfile_All, synced) median %8.3f ms\n", write);
     std::printf("    of which making the XML            median %8.3f ms\n", MedianMs(serialise));
+    std::printf("  a file of that size written, synced  median %8.3f ms (the disk alone)\n", MedianMs(syncs));
     std::printf("  reading the XML straight, checked    median %8.3f ms\n", MedianMs(scans));
     if (peer) {
         std::printf("  python3 plistlib load                median %8.3f ms\n", load);
