@@ -86,7 +86,12 @@ void vRestructPlistSpool2Current(SInt32 result)
     // Three lists of 500 slots are too large for the caller's stack frame.
     auto lists = std::make_unique<ProfileList[]>(3);
     ProfileList *rgb = &lists[0], *sim = &lists[1], *dst = &lists[2];
-    VxPListReadProfile_All(rgb, sim, dst);
+    // A damaged class must not cost the other two: read each class that
+    // still reads (the writer keeps the damaged file aside).
+    if (VxPListReadProfile_All(rgb, sim, dst) != 0) {
+        for (SInt32 type = 0; type < 3; type++)
+            VxPListReadProfile_Dict(&lists[type], type);
+    }
 
     for (int c = 0; c < 3; c++)
         vDeleteMIBprofilesTemporary(result, &lists[c]);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <sys/types.h>
 
 #include "ProfileFile.h"
@@ -39,3 +40,80 @@ int iProfileOpenShared(const char *path, int flags);
 // Moves the used entries of a list to its front in order, clearing the slots
 // they leave; iNum is not touched.
 void vProfileCompact(ProfileList *list);
+
+// ---- Files on disk -------------------------------------------------------
+
+// The version of a file: a new one whenever it is replaced or rewritten.
+struct ProfileFileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    long long mtimeNs;
+
+    bool operator==(const ProfileFileIdentity &) const = default;
+};
+
+// Largest list file read or copied (a full file is about 0.5 MB).
+constexpr off_t kProfileFileMaxBytes = 16 * 1024 * 1024;
+
+enum ProfileFileState { kProfileFileMissing, kProfileFileUnusable, kProfileFileRead };
+
+// Reads the whole file at path (through a link) when it is a regular file of
+// at most kProfileFileMaxBytes, without ever blocking on open.
+ProfileFileState iProfileReadRegularFile(const char *path, std::string *bytes, ProfileFileIdentity *identity);
+
+// The file that writing path replaces: path itself when it is missing or a
+// regular file, the regular file that a link at path names.  False for
+// anything else (a dangling link, a FIFO, a device, a folder).
+bool bProfileWriteTarget(const char *path, std::string *target, bool *exists);
+
+// Writes bytes to path (through a link to a regular file) as a private
+// temporary file beside the target, renamed into place; durable: synced to
+// disk before the rename.  A new file gets rw-rw-r--; a replaced one keeps
+// its permission bits.
+bool bProfileWriteFileAtomically(const char *path, const std::string &bytes, bool durable);
+
+// Keeps the regular file at path (or the one a link names) under a new name
+// beside it that says it could not be read; false when that failed.
+bool bProfileKeepAside(const char *path);
+
+// ---- The current file, parsed once per version -------------------------
+
+// What the current file holds: whether it exists and parses, and for each
+// class whether its dictionary and six sub-dictionaries are there.
+struct ProfileFileView {
+    ProfileFileState state;
+    bool classFound[kProfileClassCount];
+};
+
+// True when the current file exists but does not read in full (all three
+// classes); such a file is kept aside before anything replaces it.
+bool bProfileCurrentFileIsDamaged(void);
+
+// The view of the current file, and (when the class was found) its list
+// read into list: items present in the file overwrite the fields, the
+// others keep their values.  The count check is left to the caller.
+ProfileFileView ProfileReadCurrentFile(SInt32 type, ProfileList *list);
+
+// The view of the current file only.
+ProfileFileView ProfileCurrentFileView(void);
+
+// Forgets the parsed copy: called whenever this process changes the file.
+void vProfileDropParsedCopy(void);
+
+// Reads the three lists, each class on its own: a class that cannot be read
+// stays as it was (empty in a fresh list) and costs the others nothing.
+void vProfileReadReadableClasses(ProfileList *const lists[kProfileClassCount]);
+
+// ---- The stored XML ------------------------------------------------------
+
+// The XML of the three lists, written straight from the lists.
+void vProfileWriteXml(const ProfileList *const lists[kProfileClassCount], std::string *out);
+
+// The same XML, built through a tree of property-list objects (the writer
+// that the direct one must match byte for byte).  False when it fails.
+bool bProfileWriteXmlThroughTree(const ProfileList *const lists[kProfileClassCount], std::string *out);
+
+// Reads a file that is exactly what vProfileWriteXml writes straight into
+// the lists; false (lists then undefined) for any other content.
+bool bProfileReadCanonicalXml(const std::string &xml, ProfileList *const lists[kProfileClassCount]);

@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,78 +10,80 @@
 
 namespace {
 
-// Largest chunk copied at once when backing the current file up.
-constexpr size_t kCopyChunk = 65535;
-
-// Whether a current file existed when the last backup was taken, so that a
-// restore without a previous copy can tell "there was no file" (remove the
-// current one) from "the backup failed" (keep it).
+// Whether anything stood at the list path when the last backup was taken, so
+// that a restore without a previous copy can tell "there was no file" (remove
+// the current one) from "the backup failed" (keep it).
 enum BackupState { kNoBackup, kBackupOfFile, kBackupOfNothing };
 BackupState sBackupState = kNoBackup;
 
-// Copies everything readable from one descriptor to the other; false when a
-// read or write fails or a write writes nothing.
-bool bCopyFile(int from, int to)
-{
-    std::unique_ptr<char[]> chunk(new char[kCopyChunk]);
-    char *buffer = chunk.get();
-    for (;;) {
-        ssize_t got = read(from, buffer, kCopyChunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        for (ssize_t done = 0; done < got;) {
-            ssize_t put = write(to, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return false;
-            done += put;
-        }
-    }
-}
-
-// Backs the current file up as the previous copy, replacing an older copy.
-// A copy that fails half way is removed, so that it can never be restored.
+// Backs the current file up as the previous copy, replacing an older copy,
+// through a private temporary file renamed into place (two panes backing up
+// at once leave one whole copy).  Only a regular file that reads in full is
+// copied: a damaged one would cost the copy that still holds the lists.
 void vBackUpCurrentFile(const char *current, const char *previous)
 {
-    unlink(previous);
-    int from = open(current, O_RDONLY | O_CLOEXEC);
-    if (from < 0)
-        return;
-    int to = iProfileOpenShared(previous, O_RDWR | O_APPEND | O_CREAT);
-    if (to < 0) {
-        close(from);
+    std::string bytes;
+    ProfileFileIdentity identity;
+    ProfileFileState state = iProfileReadRegularFile(current, &bytes, &identity);
+    if (state == kProfileFileMissing) {
+        unlink(previous);
         return;
     }
-    bool copied = bCopyFile(from, to);
-    close(from);
-    if (close(to) != 0)
-        copied = false;
-    if (!copied)
-        unlink(previous);
+    if (state != kProfileFileRead || bProfileCurrentFileIsDamaged())
+        return;
+    // Not synced to disk: a copy for an undo within this dialog.
+    bProfileWriteFileAtomically(previous, bytes, false);
+}
+
+// Puts the previous copy in place of the current file (through a link to a
+// regular file), keeping a current file that cannot be read aside first.
+// Without a previous copy the current file stays, unless nothing stood there
+// when the copy was taken: then the file made since is removed.
+void vRestorePreviousCopy(const char *current, const char *previous)
+{
+    struct stat info;
+    if (lstat(previous, &info) != 0) {
+        if (errno == ENOENT && sBackupState == kBackupOfNothing)
+            unlink(current);
+        return;
+    }
+    std::string target;
+    bool exists = false;
+    if (!bProfileWriteTarget(current, &target, &exists))
+        return;
+    if (bProfileCurrentFileIsDamaged() && !bProfileKeepAside(current))
+        return;
+    if (rename(previous, target.c_str()) != 0) {
+        // Another file system behind a link: copy, then drop the copy.
+        std::string bytes;
+        ProfileFileIdentity identity;
+        if (iProfileReadRegularFile(previous, &bytes, &identity) == kProfileFileRead &&
+            bProfileWriteFileAtomically(current, bytes, true))
+            unlink(previous);
+    }
 }
 
 } // namespace
 
-// Answers 1 when the current file can be opened for writing (creating it if
-// needed, and removing it again if it was created here), else 0.
+// Answers 1 when the current file can be written: a regular file there (or
+// one a link names) opens for writing, or a new one can be made beside it
+// (and is removed again).  A FIFO, a device or a dangling link answers 0.
 Boolean VxPListIsAdminProfile(void)
 {
     char path[256];
     if (!VxPListCurrentPath(path, sizeof path))
         return 0;
-    struct stat info;
-    bool existed = stat(path, &info) == 0;
-    int fd = iProfileOpenShared(path, O_RDWR | O_APPEND | O_CREAT);
+    std::string target;
+    bool exists = false;
+    if (!bProfileWriteTarget(path, &target, &exists))
+        return 0;
+    int fd = exists ? open(target.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC)
+                    : iProfileOpenShared(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (fd < 0)
         return 0;
     close(fd);
-    if (!existed)
-        unlink(path);
+    if (!exists)
+        unlink(target.c_str());
     return 1;
 }
 
@@ -100,10 +102,7 @@ void VxPListSwapProfile(SInt32 mode)
         return;
     switch (mode) {
     case 0:
-        // rename replaces the current file in one step, and fails without
-        // touching it when the previous copy is missing.
-        if (rename(previous, current) != 0 && errno == ENOENT && sBackupState == kBackupOfNothing)
-            unlink(current);
+        vRestorePreviousCopy(current, previous);
         sBackupState = kNoBackup;
         break;
     case 1:
@@ -112,13 +111,15 @@ void VxPListSwapProfile(SInt32 mode)
         break;
     case 2: {
         struct stat info;
-        sBackupState = stat(current, &info) == 0 ? kBackupOfFile : kBackupOfNothing;
+        sBackupState = lstat(current, &info) == 0 ? kBackupOfFile : kBackupOfNothing;
         vBackUpCurrentFile(current, previous);
         break;
     }
     default:
         break;
     }
+    // The current file may have changed under the parsed copy.
+    vProfileDropParsedCopy();
 }
 
 // which 2 removes the previous copy, 3 the current file; 1 when a file was
@@ -136,5 +137,6 @@ SInt32 VxPListRemove(SInt32 which)
         formed = VxPListCurrentPath(path, sizeof path);
     if (!formed)
         return 0;
+    vProfileDropParsedCopy();
     return std::remove(path) == 0 ? 1 : 0;
 }

@@ -1,4 +1,4 @@
-// Reading the profile lists from the list file.
+// Reading the profile lists from the list file, and its single items.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -7,110 +7,6 @@
 #include "ProfileFileInternal.h"
 
 namespace {
-
-// Releases a CF object when it goes out of scope.
-struct CFReleaser {
-    void operator()(CFTypeRef object) const
-    {
-        if (object != nullptr)
-            CFRelease(object);
-    }
-};
-using CFHolder = std::unique_ptr<const void, CFReleaser>;
-
-// The value under key when it is a dictionary, else null (not retained).
-CFDictionaryRef GetDictionaryValue(CFDictionaryRef dict, const char *key)
-{
-    CFStringRef name = CFStringCreateWithCString(kCFAllocatorDefault, key, kCFStringEncodingUTF8);
-    if (name == nullptr)
-        return nullptr;
-    CFTypeRef value = CFDictionaryGetValue(dict, name);
-    CFRelease(name);
-    if (value == nullptr || CFGetTypeID(value) != CFDictionaryGetTypeID())
-        return nullptr;
-    return static_cast<CFDictionaryRef>(value);
-}
-
-// A class dictionary and its six sub-dictionaries, not retained.
-struct ClassDictionaries {
-    CFDictionaryRef classDict;
-    CFDictionaryRef fields[kProfileStoredFieldCount];
-};
-
-// Finds the class dictionary of type and its six sub-dictionaries; false
-// when any of them is missing or not a dictionary.
-bool bFindClassDictionaries(CFDictionaryRef top, SInt32 type, ClassDictionaries *found)
-{
-    found->classDict = GetDictionaryValue(top, kProfileClassKeys[type]);
-    if (found->classDict == nullptr)
-        return false;
-    for (int f = 0; f < kProfileStoredFieldCount; f++) {
-        found->fields[f] = GetDictionaryValue(found->classDict, kProfileStoredFields[f].key);
-        if (found->fields[f] == nullptr)
-            return false;
-    }
-    return true;
-}
-
-// Reads one item of one slot into its field; a missing or unusable item
-// leaves the field as it was.
-void vReadItem(CFDictionaryRef fieldDict, int field, int slot, ProfileEntry *entry)
-{
-    const ProfileStoredField &spec = kProfileStoredFields[field];
-    char *place = reinterpret_cast<char *>(entry) + spec.offset;
-    CFStringRef key = ProfileItemKey(field, slot);
-    if (spec.isText)
-        ReadDictionaryStringEntry(fieldDict, key, place, kProfileTextSize);
-    else
-        ReadDictionaryIntEntry(fieldDict, key, reinterpret_cast<SInt32 *>(place));
-}
-
-// Reads every slot and the count of one class into list, then runs the
-// count check.
-void vReadClass(const ClassDictionaries &dicts, ProfileList *list)
-{
-    for (int slot = 0; slot < kProfileListSlots; slot++) {
-        for (int f = 0; f < kProfileStoredFieldCount; f++)
-            vReadItem(dicts.fields[f], f, slot, &list->entry[slot]);
-    }
-    ReadDictionaryIntEntry(dicts.classDict, CFSTR("iNum"), &list->iNum);
-    VxPlistCheckWithInMenu_Dict(list);
-}
-
-// Reads and parses the current file; its top dictionary (+1), or null when
-// the file is missing, unreadable, not a property list or not a dictionary.
-CFDictionaryRef CopyTopDictionary()
-{
-    char path[256];
-    if (!VxPListCurrentPath(path, sizeof path))
-        return nullptr;
-    CFHolder pathString(CFStringCreateWithCString(kCFAllocatorDefault, path, kCFStringEncodingUTF8));
-    if (!pathString)
-        return nullptr;
-    CFHolder url(CFURLCreateWithFileSystemPath(kCFAllocatorDefault, static_cast<CFStringRef>(pathString.get()),
-                                               kCFURLPOSIXPathStyle, false));
-    if (!url)
-        return nullptr;
-    CFDataRef data = nullptr;
-    SInt32 error = 0;
-    if (!CFURLCreateDataAndPropertiesFromResource(kCFAllocatorDefault, static_cast<CFURLRef>(url.get()), &data,
-                                                  nullptr, nullptr, &error) ||
-        data == nullptr) {
-        if (data != nullptr)
-            CFRelease(data);
-        return nullptr;
-    }
-    CFPropertyListRef plist = CFPropertyListCreateFromXMLData(kCFAllocatorDefault, data, kCFPropertyListImmutable,
-                                                              nullptr);
-    CFRelease(data);
-    if (plist == nullptr)
-        return nullptr;
-    if (CFGetTypeID(plist) != CFDictionaryGetTypeID()) {
-        CFRelease(plist);
-        return nullptr;
-    }
-    return static_cast<CFDictionaryRef>(plist);
-}
 
 // Length of the longest prefix of text (length bytes of valid UTF-8) that
 // fits in limit bytes without splitting a character.
@@ -184,16 +80,13 @@ SInt32 VxPListReadProfile_All(ProfileList *rgb, ProfileList *sim, ProfileList *d
         if (list == nullptr)
             return -1;
     }
-    CFHolder top(CopyTopDictionary());
-    if (!top)
+    ProfileFileView view = ProfileCurrentFileView();
+    if (view.state != kProfileFileRead || !view.classFound[0] || !view.classFound[1] || !view.classFound[2])
         return -1;
-    ClassDictionaries dicts[kProfileClassCount];
     for (SInt32 type = 0; type < kProfileClassCount; type++) {
-        if (!bFindClassDictionaries(static_cast<CFDictionaryRef>(top.get()), type, &dicts[type]))
-            return -1;
+        ProfileReadCurrentFile(type, lists[type]);
+        VxPlistCheckWithInMenu_Dict(lists[type]);
     }
-    for (SInt32 type = 0; type < kProfileClassCount; type++)
-        vReadClass(dicts[type], lists[type]);
     return 0;
 }
 
@@ -204,12 +97,18 @@ SInt32 VxPListReadProfile_Dict(ProfileList *list, SInt32 type)
     vProfileTraceEntry("VxPListReadProfile_Dict");
     if (list == nullptr || type < 0 || type >= kProfileClassCount)
         return -1;
-    CFHolder top(CopyTopDictionary());
-    if (!top)
+    ProfileFileView view = ProfileReadCurrentFile(type, list);
+    if (view.state != kProfileFileRead || !view.classFound[type])
         return -1;
-    ClassDictionaries dicts;
-    if (!bFindClassDictionaries(static_cast<CFDictionaryRef>(top.get()), type, &dicts))
-        return -1;
-    vReadClass(dicts, list);
+    VxPlistCheckWithInMenu_Dict(list);
     return 0;
+}
+
+// Reads every class that still reads; the others keep their lists.
+void vProfileReadReadableClasses(ProfileList *const lists[kProfileClassCount])
+{
+    if (VxPListReadProfile_All(lists[0], lists[1], lists[2]) == 0)
+        return;
+    for (SInt32 type = 0; type < kProfileClassCount; type++)
+        VxPListReadProfile_Dict(lists[type], type);
 }

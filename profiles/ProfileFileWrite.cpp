@@ -43,43 +43,20 @@ CFTypeRef CreateFieldValue(const ProfileEntry &entry, const ProfileStoredField &
 }
 
 // Writes the three lists to the current file; false when it cannot be
-// written.
+// written.  A file there that cannot be read in full is kept aside first,
+// and when that fails nothing is written over it.
 bool bWriteLists(const ProfileList *const lists[kProfileClassCount])
 {
     char path[256];
     if (!VxPListCurrentPath(path, sizeof path))
         return false;
-    CFMutableDictionaryRef top = CreateMutableDictionary();
-    for (SInt32 type = 0; type < kProfileClassCount; type++) {
-        CFMutableDictionaryRef classDict = nullptr;
-        CFDictionaryRef wrapper =
-            CreatePropsDictionary(type, lists[type], &classDict, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        if (wrapper == nullptr) {
-            CFRelease(top);
-            return false;
-        }
-        vSetOwnedValue(top, kProfileClassKeys[type], CFRetain(classDict));
-        CFRelease(wrapper);
-    }
-    SInt32 version = 1;
-    vSetOwnedValue(top, "PlistVersion", CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, &version));
-
-    CFDataRef xml = CFPropertyListCreateXMLData(kCFAllocatorDefault, top);
-    CFRelease(top);
-    if (xml == nullptr)
+    if (bProfileCurrentFileIsDamaged() && !bProfileKeepAside(path))
         return false;
-    bool written = false;
-    CFStringRef pathString = CFStringCreateWithCString(kCFAllocatorDefault, path, kCFStringEncodingUTF8);
-    if (pathString != nullptr) {
-        CFURLRef url = CFURLCreateWithFileSystemPath(kCFAllocatorDefault, pathString, kCFURLPOSIXPathStyle, false);
-        if (url != nullptr) {
-            SInt32 error = 0;
-            written = CFURLWriteDataAndPropertiesToResource(url, xml, nullptr, &error) && error == 0;
-            CFRelease(url);
-        }
-        CFRelease(pathString);
-    }
-    CFRelease(xml);
+    // Kept between writes: fresh memory of this size costs page faults.
+    static std::string xml;
+    vProfileWriteXml(lists, &xml);
+    bool written = bProfileWriteFileAtomically(path, xml, true);
+    vProfileDropParsedCopy();
     return written;
 }
 
@@ -130,6 +107,32 @@ CFDictionaryRef CreatePropsDictionary(SInt32 type, const ProfileList *list, CFMu
     return wrapper;
 }
 
+// Serialises the three lists through a tree of property-list objects.
+bool bProfileWriteXmlThroughTree(const ProfileList *const lists[kProfileClassCount], std::string *out)
+{
+    CFMutableDictionaryRef top = CreateMutableDictionary();
+    for (SInt32 type = 0; type < kProfileClassCount; type++) {
+        CFMutableDictionaryRef classDict = nullptr;
+        CFDictionaryRef wrapper =
+            CreatePropsDictionary(type, lists[type], &classDict, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (wrapper == nullptr) {
+            CFRelease(top);
+            return false;
+        }
+        vSetOwnedValue(top, kProfileClassKeys[type], CFRetain(classDict));
+        CFRelease(wrapper);
+    }
+    SInt32 version = 1;
+    vSetOwnedValue(top, "PlistVersion", CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, &version));
+    CFDataRef xml = CFPropertyListCreateXMLData(kCFAllocatorDefault, top);
+    CFRelease(top);
+    if (xml == nullptr)
+        return false;
+    out->assign(reinterpret_cast<const char *>(CFDataGetBytePtr(xml)), static_cast<size_t>(CFDataGetLength(xml)));
+    CFRelease(xml);
+    return true;
+}
+
 // Writes the three lists, replacing the current file: 0 written, -1 when the
 // preferences folder is not writable or the write failed.
 SInt32 VxPListWriteProfile_All(const ProfileList *rgb, const ProfileList *sim, const ProfileList *dst)
@@ -159,12 +162,7 @@ SInt32 VxPListWriteProfile_Dict(const ProfileList *list, SInt32 type, ProfileLis
     auto sim = std::make_unique<ProfileList>();
     auto dst = std::make_unique<ProfileList>();
     ProfileList *stored[kProfileClassCount] = {rgb.get(), sim.get(), dst.get()};
-    if (VxPListReadProfile_All(rgb.get(), sim.get(), dst.get()) != 0) {
-        // Keep whatever class is still readable rather than wiping it; a
-        // failed read leaves its list untouched, so still empty.
-        for (SInt32 t = 0; t < kProfileClassCount; t++)
-            VxPListReadProfile_Dict(stored[t], t);
-    }
+    vProfileReadReadableClasses(stored);
     ProfileList *outs[kProfileClassCount] = {rgbOut, simOut, dstOut};
     for (SInt32 t = 0; t < kProfileClassCount; t++) {
         if (outs[t] != nullptr)

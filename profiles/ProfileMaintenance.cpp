@@ -56,8 +56,9 @@ void VxPlistCheckWithInMenu_Dict(ProfileList *list)
 }
 
 // For entries with a file name but no device index: listed printer entries
-// become listed entries with index 501, the others are cleared (and no
-// longer counted).  The list is not compacted.
+// become listed entries with index 501, the others are cleared.  The list is
+// not compacted; iNum is counted again from the used slots, since a slot
+// that an earlier step emptied without counting may be among those cleared.
 void VxPListCleanProfile_Dict(ProfileList *list)
 {
     vProfileTraceEntry("VxPListCleanProfile_Dict");
@@ -71,10 +72,12 @@ void VxPListCleanProfile_Dict(ProfileList *list)
             entry.InMenu = kInMenuPrinterListed;
             continue;
         }
-        if (bIsUsed(entry) && list->iNum > 0)
-            list->iNum--;
         entry = ProfileEntry{};
     }
+    SInt32 used = 0;
+    for (const ProfileEntry &entry : list->entry)
+        used += bIsUsed(entry) ? 1 : 0;
+    list->iNum = used;
 }
 
 // Listed printer entries that the walk did not see (state 3, with a device

@@ -1,7 +1,10 @@
 // Reads the three lists from a full list file (3 x 500 used slots) and writes
-// them back, and loads the same file with python3's plistlib in the same run;
-// prints the medians and how many times faster our read is.
+// them back, alternating in rounds with python3's plistlib loading the same
+// file and dumping the same lists; prints the medians, how far our read is
+// from a plain read of the bytes, and a verdict for each target.
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "ProfileFile.h"
+#include "ProfileFileInternal.h"
 
 namespace {
 
-constexpr int kRuns = 41;
+constexpr int kRounds = 5;
+constexpr int kRunsPerRound = 9;
 
 // Median of the samples, in milliseconds.
 double MedianMs(std::vector<double> samples)
@@ -46,11 +50,12 @@ void FillFull(ProfileList *list, int cls)
     list->iNum = kProfileListSlots;
 }
 
-// plistlib's median load time of path in milliseconds, or a negative value.
-double PlistlibMedianMs(const std::string &path)
+// The median seconds that plist_peer.py reports for mode ("time": loads,
+// "timedump": dumps) on path, runs times; negative when unavailable.
+double PlistlibSeconds(const char *mode, const std::string &path, int runs)
 {
-    std::string command = std::string("python3 '") + QV_SOURCE_DIR "/tests/profiles/plist_peer.py' time '" + path +
-                          "' " + std::to_string(kRuns);
+    std::string command = std::string("python3 '") + QV_SOURCE_DIR "/tests/profiles/plist_peer.py' " + mode + " '" +
+                          path + "' " + std::to_string(runs);
     FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return -1;
@@ -59,7 +64,30 @@ double PlistlibMedianMs(const std::string &path)
         seconds = -1;
     if (pclose(pipe) != 0)
         return -1;
-    return seconds * 1000.0;
+    return seconds;
+}
+
+// Reads the file's bytes and nothing else.
+void PlainRead(const char *path)
+{
+    FILE *file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return;
+    static char buffer[1 << 20];
+    while (std::fread(buffer, 1, sizeof buffer, file) == sizeof buffer) {
+    }
+    std::fclose(file);
+}
+
+// Prints one comparison: how many times faster ours is, against a target.
+void Verdict(const char *what, double theirs, double ours, double target)
+{
+    if (theirs < 0) {
+        std::printf("  %-34s unavailable\n", what);
+        return;
+    }
+    std::printf("  %-34s %6.2f times faster (target: at least %.2f) %s\n", what, theirs / ours, target,
+                theirs / ours >= target ? "met" : "NOT MET");
 }
 
 } // namespace
@@ -86,41 +114,74 @@ int main()
     char path[256];
     VxPListCurrentPath(path, sizeof path);
 
-    std::vector<double> reads;
-    std::vector<double> writes;
+    // Rounds alternate the sides: ours, then plistlib, and again.
+    std::vector<double> reads, cachedReads, plainReads, writes, loads, dumps, serialise, scans, syncs;
+    const std::string probe = std::string(home) + "/sync-probe";
     auto r = std::make_unique<ProfileList>();
     auto s = std::make_unique<ProfileList>();
     auto d = std::make_unique<ProfileList>();
-    for (int run = 0; run < kRuns; run++) {
-        *r = ProfileList{};
-        *s = ProfileList{};
-        *d = ProfileList{};
-        SInt32 status = 0;
-        reads.push_back(Seconds([&] { status = VxPListReadProfile_All(r.get(), s.get(), d.get()); }));
-        if (status != 0 || r->iNum != kProfileListSlots) {
-            std::fprintf(stderr, "profiles_bench: the list file did not read back\n");
-            return 1;
+    for (int round = 0; round < kRounds; round++) {
+        for (int run = 0; run < kRunsPerRound; run++) {
+            *r = ProfileList{};
+            *s = ProfileList{};
+            *d = ProfileList{};
+            SInt32 status = 0;
+            // A read parses the file: the parsed copy of the last one is
+            // dropped, as when the file has changed.
+            vProfileDropParsedCopy();
+            reads.push_back(Seconds([&] { status = VxPListReadProfile_All(r.get(), s.get(), d.get()); }));
+            if (status != 0 || r->iNum != kProfileListSlots) {
+                std::fprintf(stderr, "profiles_bench: the list file did not read back\n");
+                return 1;
+            }
+            cachedReads.push_back(Seconds([&] { VxPListReadProfile_All(r.get(), s.get(), d.get()); }));
+            plainReads.push_back(Seconds([&] { PlainRead(path); }));
+            writes.push_back(Seconds([&] { status = VxPListWriteProfile_All(r.get(), s.get(), d.get()); }));
+            // The parts that are not file system calls.
+            const ProfileList *const three[3] = {r.get(), s.get(), d.get()};
+            std::string xml;
+            serialise.push_back(Seconds([&] { vProfileWriteXml(three, &xml); }));
+            // What the disk alone takes to write and sync a file of that size.
+            syncs.push_back(Seconds([&] {
+                int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd >= 0) {
+                    (void)!write(fd, xml.data(), xml.size());
+                    fsync(fd);
+                    close(fd);
+                }
+            }));
+            auto scanned = std::make_unique<ProfileList[]>(3);
+            ProfileList *const into[3] = {&scanned[0], &scanned[1], &scanned[2]};
+            scans.push_back(Seconds([&] { bProfileReadCanonicalXml(xml, into); }));
+            if (status != 0) {
+                std::fprintf(stderr, "profiles_bench: the list file could not be written\n");
+                return 1;
+            }
         }
-        writes.push_back(Seconds([&] { status = VxPListWriteProfile_All(r.get(), s.get(), d.get()); }));
-        if (status != 0) {
-            std::fprintf(stderr, "profiles_bench: the list file could not be written\n");
-            return 1;
-        }
+        loads.push_back(PlistlibSeconds("time", path, kRunsPerRound));
+        dumps.push_back(PlistlibSeconds("timedump", path, kRunsPerRound));
     }
-    double plistlib = PlistlibMedianMs(path);
-    double read = MedianMs(reads);
-    double write = MedianMs(writes);
+    bool peer = std::all_of(loads.begin(), loads.end(), [](double v) { return v >= 0; }) &&
+                std::all_of(dumps.begin(), dumps.end(), [](double v) { return v >= 0; });
+    double read = MedianMs(reads), write = MedianMs(writes), plain = MedianMs(plainReads);
+    double load = peer ? MedianMs(loads) : -1, dump = peer ? MedianMs(dumps) : -1;
 
-    std::printf("profile list file: 3 lists x 500 used slots, %d runs each\n", kRuns);
-    std::printf("  our read (VxPListReadProfile_All)    median %8.3f ms\n", read);
-    std::printf("  our write (VxPListWriteProfile_All)  median %8.3f ms\n", write);
-    if (plistlib < 0) {
-        std::printf("  python3 plistlib load                unavailable\n");
-    } else {
-        std::printf("  python3 plistlib load                median %8.3f ms\n", plistlib);
-        std::printf("  plistlib / our read = %.2f (target: at least 3.00) %s\n", plistlib / read,
-                    plistlib / read >= 3.0 ? "met" : "NOT MET");
+    std::printf("profile list file: 3 lists x 500 used slots, %d rounds of %d runs, alternating\n", kRounds,
+                kRunsPerRound);
+    std::printf("  our read, parsing (ReadProfile_All)  median %8.3f ms\n", read);
+    std::printf("  our read, parsed copy reused         median %8.3f ms\n", MedianMs(cachedReads));
+    std::printf("  plain read of the file's bytes       median %8.3f ms (our read: %.1f times that)\n", plain,
+                read / plain);
+    std::printf("  our write (WriteProfile_All, synced) median %8.3f ms\n", write);
+    std::printf("    of which making the XML            median %8.3f ms\n", MedianMs(serialise));
+    std::printf("  a file of that size written, synced  median %8.3f ms (the disk alone)\n", MedianMs(syncs));
+    std::printf("  reading the XML straight, checked    median %8.3f ms\n", MedianMs(scans));
+    if (peer) {
+        std::printf("  python3 plistlib load                median %8.3f ms\n", load);
+        std::printf("  python3 plistlib dump to a file      median %8.3f ms\n", dump);
     }
+    Verdict("read against plistlib load:", load, read, 5.0);
+    Verdict("write against plistlib dump:", dump, write, 5.0);
 #if defined(__SANITIZE_ADDRESS__)
     std::printf("  note: built with sanitizers; measure a build with QV_SANITIZE=OFF\n");
 #endif

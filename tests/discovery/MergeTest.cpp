@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "DiscoveryTestSupport.h"
+#include "ProfileFile.h"
 #include "ProfileMerge.h"
 
 namespace {
@@ -164,6 +167,50 @@ TEST(MergeBoundsTest, FullListDropsNewRowsButMarksMatches)
     EXPECT_EQ(stored.rgb.back(), (Row{4, 999, "U0000499.ICC", 4, "User"}));
     for (const Row &row : stored.rgb)
         EXPECT_NE(row.file, "NEW.ICC");
+}
+
+// A damaged class costs the other classes nothing: the RGB entries survive
+// a SIM class without "Location", and the damaged file is kept aside.
+TEST(MergeDamageTest, DamagedClassLeavesTheOthers)
+{
+    TempHome home;
+    ASSERT_TRUE(SeedFile({{6, 500, "MINE.ICC", 4, "Mine"}}, {{6, 501, "SIM.ICC", 4, "Sim"}}));
+    char path[256];
+    ASSERT_TRUE(VxPListCurrentPath(path, sizeof path));
+    std::ifstream in(path);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t at = xml.find("<key>Location</key>", xml.find("<key>SIM</key>"));
+    ASSERT_NE(at, std::string::npos);
+    xml.replace(at, 19, "<key>Locatio_</key>");
+    std::ofstream(path, std::ios::trunc) << xml;
+    SetSpool({{0, 11, "PROF01.ICC", 4, "Office", 1}});
+
+    vRestructPlistSpool2Current(0);
+
+    StoredLists stored = ReadFile();
+    ASSERT_TRUE(stored.read);
+    EXPECT_EQ(stored.rgb, (Rows{{6, 500, "MINE.ICC", 4, "Mine"}, {2, 11, "PROF01.ICC", 4, "Office", 1}}));
+    EXPECT_EQ(stored.sim, Rows{});
+    std::string aside = home.path() + "/Library/Preferences/" kProfileFilePrefix ".printers.QV17PS.profile.unreadable-1.plist";
+    std::ifstream kept(aside);
+    std::string keptXml((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(keptXml, xml);
+}
+
+// The stored count equals the used slots after a failed walk emptied some.
+TEST(MergeDamageTest, StoredCountEqualsTheUsedSlots)
+{
+    TempHome home;
+    ASSERT_TRUE(SeedFile(OneEntryPerState()));
+    SetSpool({});
+
+    vRestructPlistSpool2Current(1);
+
+    char path[256];
+    ASSERT_TRUE(VxPListCurrentPath(path, sizeof path));
+    std::ifstream in(path);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(xml.find("<key>RGB</key>\n\t<dict>\n\t\t<key>iNum</key>\n\t\t<integer>4</integer>"), std::string::npos);
 }
 
 TEST(MergeDetailTest, PreMergeStateChangeTouchesOnlyInMenu)

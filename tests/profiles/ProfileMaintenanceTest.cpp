@@ -87,6 +87,20 @@ TEST(Cleaning, KeepsListedEntriesWithoutDeviceIndexAndDropsTheRest)
     EXPECT_EQ(list->iNum, 4);
 }
 
+// The pre-merge step of a failed walk empties a slot (state 0) but keeps its
+// fields and its count; cleaning that slot must count it down.
+TEST(Cleaning, CountEqualsTheUsedSlotsAfterwards)
+{
+    auto list = NewList();
+    SetEntry(list.get(), 0, 7, 4, 1, "A.ICC", "kept", 4);
+    SetEntry(list.get(), 1, 0, 0, 1, "B.ICC", "emptied, still counted", 4);
+    SetEntry(list.get(), 2, 0, 5, 2, "C.ICC", "user, no index", 4);
+    list->iNum = 3;
+    VxPListCleanProfile_Dict(list.get());
+    EXPECT_EQ(Codes(*list, 3), (std::vector<SInt32>{4, 0, 0}));
+    EXPECT_EQ(list->iNum, 1);
+}
+
 TEST(Salvage, TurnsUnseenListedPrinterEntriesIntoUserEntries)
 {
     auto list = NewList();

@@ -1,5 +1,6 @@
-// libFuzzer target: each input becomes the profile list file, which both
-// readers then read.  A list that reads must also write and read back
+// libFuzzer target: each input is read by the straight reader of the
+// writer's own form, then becomes the profile list file, which both readers
+// read.  A list that reads must also write and read back
 // unchanged (checked for a share of the inputs).  Build and run: see README.
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "ProfileFile.h"
+#include "ProfileFileInternal.h"
 
 namespace {
 
@@ -45,6 +46,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The straight reader of the writer's own form, on the input as it is.
+    {
+        auto lists = std::make_unique<ProfileList[]>(3);
+        ProfileList *const three[3] = {&lists[0], &lists[1], &lists[2]};
+        bProfileReadCanonicalXml(std::string(reinterpret_cast<const char *>(data), size), three);
+    }
     if (!PlaceInput(data, size))
         return 0;
     auto rgb = std::make_unique<ProfileList>();

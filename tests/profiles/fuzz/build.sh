@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 out=${1:-$root/build-fuzz}
 mkdir -p "$out"
-profiles=(ProfileList ProfilePaths ProfileFileRead ProfileFileWrite ProfileFileOps ProfileMaintenance)
+profiles=(ProfileList ProfilePaths ProfileFileStore ProfileFileXml ProfileFileRead ProfileFileWrite ProfileFileOps ProfileMaintenance)
 sources=("$root"/platform/cf/src/*.cpp "$root"/platform/printing/src/*.cpp "$root/plugin/DebugMessage.cpp" "$(dirname "$0")/ProfileReadFuzz.cpp")
 for f in "${profiles[@]}"; do sources+=("$root/profiles/$f.cpp"); done
 # shellcheck disable=SC2046

@@ -1,0 +1,271 @@
+// The stored XML of the three lists, written straight from the lists, and
+// read straight back when a file is exactly in that form.  The layout is
+// fixed: the same keys in the same order, tab-indented, one item per slot.
+#include <charconv>
+#include <cstring>
+
+#include "ProfileFileInternal.h"
+
+namespace {
+
+const char kHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                       "<plist version=\"1.0\">\n"
+                       "<dict>\n";
+const char kTrailer[] = "\t<key>PlistVersion</key>\n\t<integer>1</integer>\n</dict>\n</plist>\n";
+
+// Bytes written for a full list file, reserved up front.
+constexpr size_t kTypicalSize = 600 * 1024;
+
+// Appends the four-digit slot number.
+void vAppendSlot(std::string &out, int slot)
+{
+    char digits[4] = {static_cast<char>('0' + slot / 1000), static_cast<char>('0' + slot / 100 % 10),
+                      static_cast<char>('0' + slot / 10 % 10), static_cast<char>('0' + slot % 10)};
+    out.append(digits, 4);
+}
+
+// The UTF-8 of a text field that is not plain ASCII, as the string it
+// stores would give it back (a leading byte-order mark is dropped); false
+// when the text is not UTF-8.
+bool bStoredUtf8(const char *field, size_t length, std::string *text)
+{
+    CFStringRef string = CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8 *>(field),
+                                                 static_cast<CFIndex>(length), kCFStringEncodingUTF8, false);
+    if (string == nullptr)
+        return false;
+    CFIndex capacity = CFStringGetMaximumSizeForEncoding(CFStringGetLength(string), kCFStringEncodingUTF8) + 1;
+    text->assign(static_cast<size_t>(capacity), '\0');
+    bool converted = CFStringGetCString(string, text->data(), capacity, kCFStringEncodingUTF8);
+    CFRelease(string);
+    text->resize(converted ? std::strlen(text->c_str()) : 0);
+    return converted;
+}
+
+// Appends text as XML character data; false when it holds a character that
+// XML cannot carry (a control other than tab, line feed and carriage return,
+// or U+FFFE, U+FFFF).  A carriage return goes as a reference, since a reader
+// turns a raw one into a line feed.
+bool bAppendEscaped(std::string &out, const char *text, size_t length)
+{
+    for (size_t i = 0; i < length; i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break;
+        case '\t':
+        case '\n': out += static_cast<char>(c); break;
+        case 0xEF:
+            if (i + 2 < length && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE)
+                return false;
+            out += static_cast<char>(c);
+            break;
+        default:
+            if (c < 0x20)
+                return false;
+            out += static_cast<char>(c);
+        }
+    }
+    return true;
+}
+
+// Appends the item of one field of one slot, indented three levels; a text
+// that cannot be stored gets no item.
+void vAppendItem(std::string &out, const ProfileEntry &entry, int field, int slot)
+{
+    const ProfileStoredField &spec = kProfileStoredFields[field];
+    const char *place = reinterpret_cast<const char *>(&entry) + spec.offset;
+    const size_t mark = out.size();
+    out += "\t\t\t<key>";
+    out += spec.key;
+    vAppendSlot(out, slot);
+    if (!spec.isText) {
+        SInt32 number;
+        std::memcpy(&number, place, sizeof number);
+        char digits[16];
+        auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        out += "</key>\n\t\t\t<integer>";
+        out.append(digits, end);
+        out += "</integer>\n";
+        return;
+    }
+    out += "</key>\n\t\t\t<string>";
+    size_t length = strnlen(place, kProfileTextSize - 1);
+    bool ascii = true;
+    for (size_t i = 0; i < length && ascii; i++)
+        ascii = static_cast<unsigned char>(place[i]) < 0x80;
+    bool stored;
+    if (ascii) {
+        stored = bAppendEscaped(out, place, length);
+    } else {
+        std::string text;
+        stored = bStoredUtf8(place, length, &text) && bAppendEscaped(out, text.data(), text.size());
+    }
+    if (!stored) {
+        out.resize(mark);
+        return;
+    }
+    out += "</string>\n";
+}
+
+// Reads past the literal text; false when the input differs.
+bool bTake(const char *&p, const char *end, const char *text, size_t length)
+{
+    if (static_cast<size_t>(end - p) < length || std::memcmp(p, text, length) != 0)
+        return false;
+    p += length;
+    return true;
+}
+
+bool bTake(const char *&p, const char *end, const char *text)
+{
+    return bTake(p, end, text, std::strlen(text));
+}
+
+// Reads a decimal 32-bit integer up to the next "<".
+bool bTakeInteger(const char *&p, const char *end, SInt32 *value)
+{
+    const char *stop = static_cast<const char *>(std::memchr(p, '<', static_cast<size_t>(end - p)));
+    if (stop == nullptr)
+        return false;
+    auto result = std::from_chars(p, stop, *value);
+    if (result.ec != std::errc() || result.ptr != stop)
+        return false;
+    p = stop;
+    return true;
+}
+
+// Reads character data up to the next "<" into a 32-byte field, undoing the
+// writer's escapes; false for anything longer than the field or unknown.
+bool bTakeText(const char *&p, const char *end, char *field)
+{
+    size_t length = 0;
+    while (p < end && *p != '<') {
+        char c = *p;
+        if (c == '&') {
+            static const struct {
+                const char *text;
+                char c;
+            } kEscapes[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&#13;", '\r'}};
+            bool known = false;
+            for (const auto &escape : kEscapes) {
+                if (bTake(p, end, escape.text)) {
+                    c = escape.c;
+                    known = true;
+                    break;
+                }
+            }
+            if (!known)
+                return false;
+        } else {
+            p++;
+        }
+        if (length >= kProfileTextSize - 1)
+            return false;
+        field[length++] = c;
+    }
+    return p < end;
+}
+
+// Reads one class dictionary of the fixed layout into list.
+bool bTakeClass(const char *&p, const char *end, int type, ProfileList *list)
+{
+    if (!bTake(p, end, "\t<key>") || !bTake(p, end, kProfileClassKeys[type]) ||
+        !bTake(p, end, "</key>\n\t<dict>\n\t\t<key>iNum</key>\n\t\t<integer>") ||
+        !bTakeInteger(p, end, &list->iNum) || !bTake(p, end, "</integer>\n"))
+        return false;
+    for (int f = 0; f < kProfileStoredFieldCount; f++) {
+        const ProfileStoredField &spec = kProfileStoredFields[f];
+        if (!bTake(p, end, "\t\t<key>") || !bTake(p, end, spec.key) || !bTake(p, end, "</key>\n\t\t<dict>\n"))
+            return false;
+        const size_t keyLength = std::strlen(spec.key);
+        for (int slot = 0; slot < kProfileListSlots; slot++) {
+            const char digits[4] = {static_cast<char>('0' + slot / 1000), static_cast<char>('0' + slot / 100 % 10),
+                                    static_cast<char>('0' + slot / 10 % 10), static_cast<char>('0' + slot % 10)};
+            char *place = reinterpret_cast<char *>(&list->entry[slot]) + spec.offset;
+            if (!bTake(p, end, "\t\t\t<key>") || !bTake(p, end, spec.key, keyLength) || !bTake(p, end, digits, 4))
+                return false;
+            if (spec.isText) {
+                if (!bTake(p, end, "</key>\n\t\t\t<string>") || !bTakeText(p, end, place) ||
+                    !bTake(p, end, "</string>\n"))
+                    return false;
+            } else {
+                SInt32 number = 0;
+                if (!bTake(p, end, "</key>\n\t\t\t<integer>") || !bTakeInteger(p, end, &number) ||
+                    !bTake(p, end, "</integer>\n"))
+                    return false;
+                std::memcpy(place, &number, sizeof number);
+            }
+        }
+        if (!bTake(p, end, "\t\t</dict>\n"))
+            return false;
+    }
+    return bTake(p, end, "\t</dict>\n");
+}
+
+} // namespace
+
+// Writes the XML of the three lists straight from the lists.
+void vProfileWriteXml(const ProfileList *const lists[kProfileClassCount], std::string *out)
+{
+    out->clear();
+    if (out->capacity() < kTypicalSize)
+        out->reserve(kTypicalSize);
+    *out += kHeader;
+    for (int type = 0; type < kProfileClassCount; type++) {
+        const ProfileList &list = *lists[type];
+        char count[16];
+        auto end = std::to_chars(count, count + sizeof count, list.iNum).ptr;
+        *out += "\t<key>";
+        *out += kProfileClassKeys[type];
+        *out += "</key>\n\t<dict>\n\t\t<key>iNum</key>\n\t\t<integer>";
+        out->append(count, end);
+        *out += "</integer>\n";
+        for (int f = 0; f < kProfileStoredFieldCount; f++) {
+            *out += "\t\t<key>";
+            *out += kProfileStoredFields[f].key;
+            *out += "</key>\n\t\t<dict>\n";
+            const size_t itemsStart = out->size();
+            for (int slot = 0; slot < kProfileListSlots; slot++)
+                vAppendItem(*out, list.entry[slot], f, slot);
+            if (out->size() == itemsStart) {
+                // No item at all: an empty dictionary.
+                out->resize(itemsStart - 7);
+                *out += "<dict/>\n";
+            } else {
+                *out += "\t\t</dict>\n";
+            }
+        }
+        *out += "\t</dict>\n";
+    }
+    *out += kTrailer;
+}
+
+// Reads xml straight into the three (zero-filled) lists when it is exactly
+// what vProfileWriteXml writes for them; anything else is left to the
+// general property-list reader.
+bool bProfileReadCanonicalXml(const std::string &xml, ProfileList *const lists[kProfileClassCount])
+{
+    const char *p = xml.data();
+    const char *end = p + xml.size();
+    if (!bTake(p, end, kHeader))
+        return false;
+    for (int type = 0; type < kProfileClassCount; type++) {
+        if (!bTakeClass(p, end, type, lists[type]))
+            return false;
+    }
+    if (!bTake(p, end, kTrailer) || p != end)
+        return false;
+    // The scan accepts a few forms the writer never makes (a number with a
+    // sign or leading zeros, a text that is not UTF-8): writing the lists
+    // again must give the same bytes, or the general reader decides.
+    // The buffer is kept: a fresh half megabyte costs more in page faults
+    // than the writing itself.
+    static std::string again;
+    vProfileWriteXml(lists, &again);
+    return again == xml;
+}
