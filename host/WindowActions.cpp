@@ -3,6 +3,7 @@
 // the toolkit's user-input calls, printing the list view, and closing the
 // window with CancelOverallButton when the actions run out.
 #include "WindowActions.h"
+#include "HostStrings.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -52,17 +53,6 @@ bool ParseSelection(const std::string &text, long &start, long &end)
     return ParseNumber(text.substr(0, colon), 0, 32767, start) && ParseNumber(text.substr(colon + 1), 0, 32767, end);
 }
 
-std::string ToStdString(CFStringRef s)
-{
-    if (s == nullptr)
-        return "";
-    CFIndex size = CFStringGetMaximumSizeForEncoding(CFStringGetLength(s), kCFStringEncodingUTF8) + 1;
-    std::vector<char> buffer(size_t(size), '\0');
-    if (!CFStringGetCString(s, buffer.data(), size, kCFStringEncodingUTF8))
-        return "";
-    return buffer.data();
-}
-
 // Says on stderr why a user-input call did nothing; the actions go on.
 void ReportInput(const WindowAction &action, const std::string &name, OSStatus status)
 {
@@ -86,7 +76,7 @@ std::string CellText(ControlRef browser, DataBrowserItemID item, const TKDataBro
     else if (column.kind == kDataBrowserIconType)
         text = (cell.hasIcon && cell.icon != nullptr) ? "icon" : "";
     else
-        text = ToStdString(cell.text);
+        text = HostToStdString(cell.text);
     if (cell.text != nullptr)
         CFRelease(cell.text);
     return text;
@@ -107,7 +97,7 @@ void PrintRows(ControlRef browser)
             std::cout << '\t';
         }
         CFStringRef tag = TKDataBrowserCopyHelpTag(browser, item, FourCC("fnam"));
-        std::cout << ToStdString(tag) << '\n';
+        std::cout << HostToStdString(tag) << '\n';
         if (tag != nullptr)
             CFRelease(tag);
     }
