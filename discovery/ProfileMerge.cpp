@@ -2,6 +2,7 @@
 // profile list file, and the rewrite of the file.
 #include "ProfileMerge.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -9,6 +10,8 @@
 #include "ProfileFile.h"
 
 namespace {
+
+MergeWriteStatus gLastWrite;
 
 // Profile classes that the printer reports.
 enum { kPrinterClassRGB1 = 1, kPrinterClassRGB2 = 2, kPrinterClassCMYK = 3 };
@@ -118,5 +121,15 @@ void vRestructPlistSpool2Current(SInt32 result)
         VxPListPaddingProfile_Dict(&lists[c]);
         VxPListSalvage_Dict(&lists[c]);
     }
-    VxPListWriteProfile_All(rgb, sim, dst);
+    // errno is cleared first: some refusals (a folder in the file's place)
+    // set none, and a stale one would name the wrong reason.
+    errno = 0;
+    gLastWrite.result = VxPListWriteProfile_All(rgb, sim, dst);
+    gLastWrite.error = gLastWrite.result == 0 ? 0 : errno;
+    gLastWrite.merged = true;
+}
+
+MergeWriteStatus LastMergeWriteStatus(void)
+{
+    return gLastWrite;
 }

@@ -10,6 +10,17 @@
 // walk, anything else for a failed one.
 void vRestructPlistSpool2Current(SInt32 result);
 
+// How the last merge's write of the profile list file went.  The pane has no
+// place to show a failure; a program that runs the walk reports it.
+struct MergeWriteStatus {
+    bool merged = false; // a merge has run in this process
+    SInt32 result = 0;   // VxPListWriteProfile_All's: 0 written, -1 not written
+    int error = 0;       // errno after a failed write, 0 when none was set
+};
+
+// The status of the last merge's write (merged false before any merge).
+MergeWriteStatus LastMergeWriteStatus(void);
+
 // The state change of one list before rows are merged: a completed walk
 // marks every printer entry as not seen; a failed one drops printer entries
 // that are not in the menus and turns seen ones in the menus into user

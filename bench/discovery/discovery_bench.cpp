@@ -1,7 +1,8 @@
 // Walks a 500-row profile table (3,000 variables) served by snmpsimd on the
 // loopback, alternately with our walk and with net-snmp's snmpwalk command,
 // and prints both medians and their ratio; then times the merge and file
-// write that follow a walk.  Usage: discovery_bench [rounds]
+// write that follow a walk, and how much of that the disk's sync of a file
+// of that size takes alone.  Usage: discovery_bench [rounds]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,10 +12,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "DiskSync.h"
 #include "ProfileFile.h"
 #include "ProfileMerge.h"
 #include "ProfileSnmp.h"
@@ -64,12 +68,14 @@ int iTheirWalk(void)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// True when the merge wrote the profile list file.
-bool FileWritten(void)
+// The bytes of the profile list file; empty when the merge wrote none.
+std::string ListFileBytes(void)
 {
     char path[256];
-    struct stat info;
-    return VxPListCurrentPath(path, sizeof path) && stat(path, &info) == 0 && info.st_size > 0;
+    if (!VxPListCurrentPath(path, sizeof path))
+        return "";
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace
@@ -111,13 +117,19 @@ int main(int argc, char **argv)
         failed = iTheirWalk() != 0 || failed;
         theirs.push_back(dMilliseconds(start));
     }
-    // The merge and file write alone, on the spool of the last walk.
+    // The merge and file write alone, on the spool of the last walk,
+    // alternating with what the disk alone takes to write and sync a file of
+    // the same size (the merge syncs the list file once).
+    std::vector<double> syncs;
+    const std::string probe = home + "/sync-probe";
     for (int r = 0; r < 10 && !failed; r++) {
         Clock::time_point start = Clock::now();
         vRestructPlistSpool2Current(kWalkCompleted);
         merges.push_back(dMilliseconds(start));
+        failed = LastMergeWriteStatus().result != 0;
+        syncs.push_back(dDiskWriteSyncSeconds(probe, ListFileBytes()) * 1000.0);
     }
-    failed = failed || !FileWritten();
+    failed = failed || ListFileBytes().empty();
     // Of which the file layer: one read and one write of the three lists.
     std::vector<double> reads, writes;
     auto lists = std::make_unique<ProfileList[]>(3);
@@ -143,8 +155,15 @@ int main(int argc, char **argv)
     std::printf("  mib_walk (with merge)   median %9.1f ms\n", ourMedian);
     std::printf("  snmpwalk command        median %9.1f ms\n", theirMedian);
     std::printf("  ratio                          %9.2f  (target <= 1.20)\n", ourMedian / theirMedian);
-    std::printf("  merge and file write    median %9.1f ms  (target < 20 ms)\n", mergeMedian);
+    std::printf("  merge and file write    median %9.1f ms  (target: merge and write under 10 ms) %s\n", mergeMedian,
+                mergeMedian < 10.0 ? "met" : "NOT MET");
     std::printf("    of which file read    median %9.1f ms\n", dMedian(reads));
     std::printf("    of which file write   median %9.1f ms\n", dMedian(writes));
+    std::printf("    of which disk sync    median %9.1f ms  (%.0f%% of the merge; a file of that size written and "
+                "synced alone)\n",
+                dMedian(syncs), 100.0 * dMedian(syncs) / mergeMedian);
+#if defined(__SANITIZE_ADDRESS__)
+    std::printf("  note: built with sanitizers; measure a build with QV_SANITIZE=OFF\n");
+#endif
     return 0;
 }

@@ -3,8 +3,6 @@
 // file and dumping the same lists; prints the medians, how far our read is
 // from a plain read of the bytes, and a verdict for each target.
 #include <algorithm>
-#include <fcntl.h>
-#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DiskSync.h"
 #include "ProfileFileInternal.h"
 
 namespace {
@@ -142,14 +141,7 @@ int main()
             std::string xml;
             serialise.push_back(Seconds([&] { vProfileWriteXml(three, &xml); }));
             // What the disk alone takes to write and sync a file of that size.
-            syncs.push_back(Seconds([&] {
-                int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-                if (fd >= 0) {
-                    (void)!write(fd, xml.data(), xml.size());
-                    fsync(fd);
-                    close(fd);
-                }
-            }));
+            syncs.push_back(dDiskWriteSyncSeconds(probe, xml));
             auto scanned = std::make_unique<ProfileList[]>(3);
             ProfileList *const into[3] = {&scanned[0], &scanned[1], &scanned[2]};
             scans.push_back(Seconds([&] { bProfileReadCanonicalXml(xml, into); }));

@@ -16,6 +16,7 @@
 
 #include "CustomContext.h"
 #include "ProfileFile.h"
+#include "ProfileMerge.h"
 #include "ProfileWalk.h"
 
 namespace {
@@ -74,19 +75,19 @@ void vPrintList(const char *className, const ProfileList &list)
     }
 }
 
-// Why the profile list file cannot be written, or "" when it can.  The merge
-// rewrites the file without reporting a failure, so the program looks for
-// itself: a path over the length limit, a folder in the file's place, a file
-// in the preferences folder's place, no permission.
-std::string ListFileProblem()
+// Why the merge's write of the profile list file failed: the path over the
+// length limit, or what is in the way (a folder in the file's place, a file
+// in the preferences folder's place, no permission), else the error the
+// write left (a full disk), else that the write failed.
+std::string ListFileProblem(int writeError)
 {
     char path[256];
     if (!VxPListCurrentPath(path, sizeof path))
         return "cannot write the profile list: its path under the home folder is longer than 255 bytes "
                "(or there is no home folder)";
-    if (VxPListIsAdminProfile())
-        return "";
-    int error = EACCES;
+    // The write leaves no errno for a refusal of its own, and a stale one
+    // from an earlier step; what is in the way is looked up first.
+    int error = 0;
     struct stat info;
     if (stat(path, &info) == 0) {
         if (S_ISDIR(info.st_mode))
@@ -104,7 +105,10 @@ std::string ListFileProblem()
         else if (access(folder.c_str(), W_OK) != 0)
             error = errno;
     }
-    return std::string("cannot write the profile list ") + path + ": " + std::strerror(error);
+    if (error == 0)
+        error = writeError;
+    return std::string("cannot write the profile list ") + path + ": " +
+           (error != 0 ? std::strerror(error) : "the write failed");
 }
 
 } // namespace
@@ -146,9 +150,11 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::string problem = ListFileProblem();
-    if (!problem.empty()) {
-        std::fprintf(stderr, "colorpane-walk: %s\n", problem.c_str());
+    // A printer without a network location is not walked, and nothing is
+    // written then.
+    MergeWriteStatus write = LastMergeWriteStatus();
+    if (write.merged && write.result != 0) {
+        std::fprintf(stderr, "colorpane-walk: %s\n", ListFileProblem(write.error).c_str());
         return 1;
     }
 

@@ -21,13 +21,16 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome RunWalkProgram(const std::string &arguments)
+// Runs the program with arguments; shell commands in setup run first in the
+// same subshell (limits that the program inherits).
+Outcome RunWalkProgram(const std::string &arguments, const std::string &setup = "")
 {
     char errPath[] = "/tmp/qv-walk-stderr-XXXXXX";
     int fd = mkstemp(errPath);
     if (fd >= 0)
         close(fd);
-    std::string command = QV_BINARY_DIR "/bin/colorpane-walk " + arguments + " 2>" + errPath;
+    std::string command =
+        "(" + setup + " exec " QV_BINARY_DIR "/bin/colorpane-walk " + arguments + ") 2>" + errPath;
     Outcome outcome{-1, "", ""};
     FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -75,9 +78,11 @@ TEST(WalkProgramTest, HelpPrintsTheUsage)
     EXPECT_EQ(outcome.out, "usage: colorpane-walk --device-uri URI [--ppd FILE] [--home DIR]\n");
 }
 
-// Profile list files that cannot be written: the walk's merge fails quietly,
-// the program says what failed and exits with 1.  The host "-Ci" is refused,
-// which merges as a failed walk without any network.
+// Profile list files that cannot be written: the merge's write fails, the
+// program says what failed and exits with 1.  The host "-Ci" is refused,
+// which merges as a failed walk without any network.  A file size limit
+// stands in for a full disk: the file can be made, only its bytes do not
+// fit (it holds for root too).
 TEST(WalkProgramTest, UnwritableListFileIsReported)
 {
     namespace fs = std::filesystem;
@@ -89,24 +94,29 @@ TEST(WalkProgramTest, UnwritableListFileIsReported)
         const char *why;
         std::string home;
         std::string reason;
+        const char *setup;
     } const table[] = {
         {"a folder in the file's place", home.path() + "/folder",
          "cannot write the profile list " + home.path() + "/folder/Library/Preferences/"
-             "net.colorpane.printers.QV17PS.profile.plist: Is a directory"},
+             "net.colorpane.printers.QV17PS.profile.plist: Is a directory", ""},
         {"preferences a file", home.path() + "/file",
          "cannot write the profile list " + home.path() + "/file/Library/Preferences/"
-             "net.colorpane.printers.QV17PS.profile.plist: Not a directory"},
+             "net.colorpane.printers.QV17PS.profile.plist: Not a directory", ""},
         {"home path over the limit", longHome,
          "cannot write the profile list: its path under the home folder is longer than 255 bytes (or there is no "
-         "home folder)"},
+         "home folder)", ""},
+        {"no room for the file's bytes", home.path() + "/full",
+         "cannot write the profile list " + home.path() + "/full/Library/Preferences/"
+             "net.colorpane.printers.QV17PS.profile.plist: File too large", "trap '' XFSZ; ulimit -f 1;"},
     };
     fs::create_directories(home.path() + "/folder/Library/Preferences/net.colorpane.printers.QV17PS.profile.plist");
     fs::create_directories(home.path() + "/file/Library");
     std::ofstream(home.path() + "/file/Library/Preferences") << "not a folder";
     fs::create_directories(longHome);
+    fs::create_directories(home.path() + "/full");
     for (const auto &t : table) {
         SCOPED_TRACE(t.why);
-        Outcome outcome = RunWalkProgram("--device-uri socket://-Ci/ --home '" + t.home + "'");
+        Outcome outcome = RunWalkProgram("--device-uri socket://-Ci/ --home '" + t.home + "'", t.setup);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, "colorpane-walk: " + t.reason + "\n");

@@ -1,7 +1,8 @@
-// Replays fuzz inputs through a libFuzzer target without libFuzzer: every
-// file named, and every file in every folder named, goes once through
-// LLVMFuzzerTestOneInput.  Built with the normal compiler and sanitizers, so
-// ctest keeps the seed corpora and the crashers found as regression inputs.
+// Replays fuzz inputs through a libFuzzer target without libFuzzer: after the
+// target's LLVMFuzzerInitialize, if it has one, every file named, and every
+// file in every folder named, goes once through LLVMFuzzerTestOneInput.
+// Built with the normal compiler and sanitizers, so ctest keeps the seed
+// corpora and the crashers found as regression inputs.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,10 +12,14 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+// Optional, as for libFuzzer: a target that needs no setup leaves it out.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *argc, char ***argv);
 
 int main(int argc, char **argv)
 {
     namespace fs = std::filesystem;
+    if (LLVMFuzzerInitialize != nullptr)
+        LLVMFuzzerInitialize(&argc, &argv);
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         fs::path p = argv[i];

@@ -2,14 +2,9 @@
 // a string, which the validator and inline input rely on.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "EditTextRules.h"
-#include "fuzz/EditRulesCheck.h"
 #include <Toolkit/TextInput.h>
 
 namespace {
@@ -75,20 +70,6 @@ TEST(EditRules, FieldTableAndTests)
     EXPECT_FALSE(FileNameFilter(-23));
     EXPECT_TRUE(NumericKeyFilter('7'));
     EXPECT_FALSE(NumericKeyFilter('a'));
-}
-
-// The inputs kept from the fuzz target hold its properties.
-TEST(EditRules, EditRulesFuzzReplay)
-{
-    int seen = 0;
-    for (const auto &item : std::filesystem::directory_iterator(QV_SOURCE_DIR "/tests/window/fixtures/fuzz")) {
-        std::ifstream in(item.path(), std::ios::binary);
-        std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const char *failed = CheckEditRules(data.data(), data.size());
-        EXPECT_EQ(failed, nullptr) << item.path().filename() << ": " << failed;
-        ++seen;
-    }
-    EXPECT_GT(seen, 0);
 }
 
 } // namespace

@@ -14,17 +14,27 @@
 #include "EditTextRules.h"
 #include <Toolkit/TextInput.h>
 
-// True when text is well-formed UTF-8 (no overlong or surrogate checks are
-// needed here: only the boundaries matter).
+// True when text is well-formed UTF-8: leads C2..F4, with the narrower second
+// byte after E0, ED, F0 and F4.  Only such text has character boundaries
+// that ValidateString must keep; a lax check (any F0..F7 lead) calls a cut
+// between bytes of no character a broken one.
 inline bool bWellFormedUtf8(const uint8_t *s, size_t n)
 {
     for (size_t i = 0; i < n;) {
-        uint8_t b = s[i];
-        size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > n)
+        const uint8_t b = s[i];
+        size_t len = 1;
+        uint8_t lo = 0x80, hi = 0xBF;
+        if (b >= 0x80) {
+            if (b < 0xC2 || b > 0xF4)
+                return false;
+            len = b <= 0xDF ? 2 : b <= 0xEF ? 3 : 4;
+            lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+            hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+        }
+        if (i + len > n)
             return false;
         for (size_t k = 1; k < len; ++k)
-            if ((s[i + k] & 0xC0) != 0x80)
+            if (s[i + k] < (k == 1 ? lo : 0x80) || s[i + k] > (k == 1 ? hi : 0xBF))
                 return false;
         i += len;
     }

@@ -1,5 +1,5 @@
 // libFuzzer target for the edit-field byte rules: string cleaning and the
-// 8.3 shape of an edit.  Build and run: see README.
+// 8.3 shape of an edit, against the properties of EditRulesCheck.h.
 #include <cstdio>
 #include <cstdlib>
 
