@@ -193,10 +193,13 @@ OSErr SetControlVisibility(ControlRef control, Boolean isVisible, Boolean doDraw
 Boolean IsControlVisible(ControlRef control);
 OSStatus SetControlTitleWithCFString(ControlRef control, CFStringRef title);
 OSStatus CopyControlTitleAsCFString(ControlRef control, CFStringRef *outTitle);
+// Bounds are in the content coordinates of the control's window, at every
+// depth of embedding.  Setting a container's bounds moves the controls it
+// holds by as much as its top-left corner moved; embedding keeps the bounds.
 Rect *GetControlBounds(ControlRef control, Rect *bounds);
 void SetControlBounds(ControlRef control, const Rect *bounds);
 // Moves the control (with what it holds) into container, possibly of another
-// window; it then belongs to the container's window.
+// window; it then belongs to the container's window, keeping its bounds.
 OSErr EmbedControl(ControlRef control, ControlRef container);
 OSErr GetSuperControl(ControlRef control, ControlRef *outParent);
 OSErr CountSubControls(ControlRef control, UInt16 *outNumChildren);
