@@ -177,3 +177,20 @@ OSStatus GetTabContentRect(ControlRef tabControl, Rect *outContentRect)
     *outContentRect = r;
     return noErr;
 }
+
+// Hands out the label of tab index (from 1), +1.  paramErr for another kind
+// of control or an index outside the tabs.
+OSStatus TKCopyTabLabel(ControlRef tabControl, UInt16 index, CFStringRef *outLabel)
+{
+    if (!outLabel)
+        return paramErr;
+    *outLabel = nullptr;
+    const Control *c = findControl(tabControl);
+    if (!c)
+        return errUnknownControl;
+    if (c->kind != kControlKindTabs || index < 1 || index > c->tabLabels.size())
+        return paramErr;
+    CFStringRef label = c->tabLabels[index - 1].get();
+    *outLabel = static_cast<CFStringRef>(CFRetain(label ? label : CFSTR("")));
+    return noErr;
+}

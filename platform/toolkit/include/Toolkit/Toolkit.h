@@ -167,6 +167,8 @@ void HideWindow(WindowRef window);
 Boolean IsWindowVisible(WindowRef window);
 OSStatus GetRootControl(WindowRef window, ControlRef *outControl);
 OSStatus GetWindowBounds(WindowRef window, WindowRegionCode regionCode, Rect *globalBounds);
+// The window's title (+1; "" when it has none).
+OSStatus CopyWindowTitleAsCFString(WindowRef window, CFStringRef *outTitle);
 // Finds a control anywhere in the window's tree.
 OSStatus GetControlByID(WindowRef window, const ControlID *inID, ControlRef *outControl);
 
@@ -212,6 +214,8 @@ OSStatus GetControlKind(ControlRef control, ControlKind *outKind);
 void Draw1Control(ControlRef control);
 // The content area of a tab control (its bounds less the tab strip).
 OSStatus GetTabContentRect(ControlRef tabControl, Rect *outContentRect);
+// The label of tab index (from 1) of a tab control (+1); paramErr outside.
+OSStatus TKCopyTabLabel(ControlRef tabControl, UInt16 index, CFStringRef *outLabel);
 // Edit fields keep their text, selection and other data under a tag.
 OSErr GetControlData(ControlRef control, ControlPartCode part, ResType tagName, Size bufferSize, void *buffer, Size *actualSize);
 OSErr SetControlData(ControlRef control, ControlPartCode part, ResType tagName, Size size, const void *data);
