@@ -269,6 +269,9 @@ typedef void (*TKModalDriver)(WindowRef window, void *userData);
 void TKSetModalDriver(TKModalDriver driver, void *userData);
 // Number of modal loops running now.
 int TKModalDepth(void);
+// True when the innermost loop running for the window has been asked to quit
+// (a desktop driver's cue to end its own event loop).
+Boolean TKModalLoopQuitRequested(WindowRef window);
 
 // ---- Icons and files (headless stand-ins) -----------------------------------------
 struct FSRef {
