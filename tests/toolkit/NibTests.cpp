@@ -153,6 +153,13 @@ std::string fileWithControls(const std::string &controls)
            controls + "</array></dict></dict></dict></plist>";
 }
 
+// A file whose one data browser has the columns.
+std::string fileWithColumns(const std::string &columns)
+{
+    return fileWithControls("<dict><key>Kind</key><string>datb</string><key>Columns</key><array>" + columns +
+                            "</array></dict>");
+}
+
 std::string nested(int depth)
 {
     std::string open, close;
@@ -196,6 +203,22 @@ TEST(NibFormat, MalformedFilesAreRefusedWhole)
          fileWithControls("<dict><key>Kind</key><string>popb</string><key>Items</key><array><integer>1</integer>"
                           "</array></dict>")},
         {"too deep", fileWithControls(nested(40))},
+        {"columns on a popup", fileWithControls("<dict><key>Kind</key><string>popb</string><key>Columns</key>"
+                                                "<array/></dict>")},
+        {"view style on a user pane",
+         fileWithControls("<dict><key>Kind</key><string>upan</string><key>ViewStyle</key><string>lstv</string></dict>")},
+        {"unknown view style",
+         fileWithControls("<dict><key>Kind</key><string>datb</string><key>ViewStyle</key><string>icon</string></dict>")},
+        {"column without property", fileWithColumns("<dict><key>Kind</key><string>text</string></dict>")},
+        {"column property of three characters",
+         fileWithColumns("<dict><key>Property</key><string>abc</string><key>Kind</key><string>text</string></dict>")},
+        {"unknown column kind",
+         fileWithColumns("<dict><key>Property</key><string>abcd</string><key>Kind</key><string>slid</string></dict>")},
+        {"negative width", fileWithColumns("<dict><key>Property</key><string>abcd</string><key>Kind</key>"
+                                           "<string>text</string><key>Width</key><integer>-1</integer></dict>")},
+        {"property twice",
+         fileWithColumns("<dict><key>Property</key><string>abcd</string><key>Kind</key><string>text</string></dict>"
+                         "<dict><key>Property</key><string>abcd</string><key>Kind</key><string>chbx</string></dict>")},
     };
     for (const Case &c : cases) {
         TempBundle b(c.text);

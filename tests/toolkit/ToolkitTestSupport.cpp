@@ -67,6 +67,33 @@ void PanesWindow::SetUp()
     ASSERT_EQ(noErr, CreateWindowFromNib(nib, CFSTR("Main"), &window));
 }
 
+void ListsWindow::SetUp()
+{
+    bundle = openBundle(fixturePath("Toolkit.bundle"));
+    ASSERT_NE(nullptr, bundle);
+    ASSERT_EQ(noErr, CreateNibReferenceWithCFBundle(bundle, CFSTR("Lists"), &nib));
+    ASSERT_EQ(noErr, CreateWindowFromNib(nib, CFSTR("Profiles"), &window));
+}
+
+ChangeLog::ChangeLog()
+{
+    id_ = TKAddObserver(
+        [](ControlRef control, TKChange change, void *self) {
+            static_cast<ChangeLog *>(self)->changes.emplace_back(control, change);
+        },
+        this);
+}
+
+ChangeLog::~ChangeLog() { TKRemoveObserver(id_); }
+
+int ChangeLog::count(ControlRef control, TKChange change) const
+{
+    int n = 0;
+    for (const auto &c : changes)
+        n += c.first == control && c.second == change;
+    return n;
+}
+
 void PanesWindow::TearDown()
 {
     DisposeWindow(window);

@@ -67,6 +67,27 @@ protected:
     Probes probes;
 };
 
+// The fixture bundle's resource file "Lists", window "Profiles": a data
+// browser and edit fields in a user pane "Box".
+class ListsWindow : public PanesWindow {
+protected:
+    void SetUp() override;
+};
+
+// Records which control changed how, while it lives.
+class ChangeLog {
+public:
+    ChangeLog();
+    ~ChangeLog();
+    // The number of changes of that kind to the control.
+    int count(ControlRef control, TKChange change) const;
+    void clear() { changes.clear(); }
+    std::vector<std::pair<ControlRef, TKChange>> changes;
+
+private:
+    int id_ = 0;
+};
+
 // A path inside the test fixtures.
 std::string fixturePath(const std::string &relative);
 // Opens the bundle at path (+1).

@@ -49,6 +49,25 @@ private:
     T obj_ = nullptr;
 };
 
+// A column of a data browser, from the resource.
+struct BrowserColumn {
+    DataBrowserPropertyID property = 0;
+    DataBrowserPropertyType kind = 0;
+    CFOwned<CFStringRef> title;
+    SInt16 width = 0;
+    DataBrowserPropertyFlags flags = 0;
+};
+
+// The state of a data browser: its columns, its rows (item IDs in row order),
+// the selected items and the owner's callbacks.
+struct Browser {
+    DataBrowserViewStyle style = kDataBrowserListView;
+    std::vector<BrowserColumn> columns;
+    std::vector<DataBrowserItemID> rows;
+    std::vector<DataBrowserItemID> selection; // in the order they were selected
+    DataBrowserCallbacks callbacks{};
+};
+
 // How a kind of control answers a person's click.
 enum class ClickBehaviour { Hit, Toggle, SelectItem, SelectTab };
 
@@ -82,6 +101,8 @@ struct Control {
     CFOwned<CFStringRef> text;
     SInt16 selStart = 0, selEnd = 0;
     std::map<ResType, std::vector<UInt8>> data;
+    // Data browsers only.
+    Browser browser;
 };
 
 struct Window {
@@ -91,6 +112,7 @@ struct Window {
     bool visible = false;
     CFOwned<CFStringRef> title;
     Handle target = 0;
+    Handle focus = 0; // the edit field with the keyboard focus
 };
 
 struct Menu {
@@ -133,6 +155,14 @@ struct NibControl {
     std::vector<std::string> items;
     std::vector<std::string> tabs;
     std::vector<NibControl> children;
+    // Data browsers: the view style (0: the default) and the columns.
+    OSType viewStyle = 0;
+    struct Column {
+        OSType property = 0, kind = 0;
+        std::string title;
+        SInt16 width = 0;
+    };
+    std::vector<Column> columns;
 };
 
 struct NibWindow {
@@ -192,6 +222,15 @@ struct Model {
     TKModalDriver modalDriver = nullptr;
     void *modalDriverData = nullptr;
     std::vector<std::string> filePaths; // FSRefs name entries of this table
+    std::map<ScrapFlavorType, std::vector<UInt8>> clipboard;
+    // The resource chain, newest first: each bundle's resource folder and the
+    // localization its string lookup uses.
+    struct ResourceBundle {
+        std::string resources, language;
+    };
+    std::vector<ResourceBundle> resourceChain;
+    TKFileChooser fileChooser = nullptr;
+    void *fileChooserData = nullptr;
 };
 
 // The one model of the process (never destroyed, so that nothing is released
@@ -235,6 +274,9 @@ void disposeTarget(Handle target);
 // Whether the control and all its containers are visible / enabled.
 bool visibleInTree(const Control &c);
 bool enabledInTree(const Control &c);
+// Whether a person could reach the control now: visible and enabled in its
+// tree and, while a modal loop runs, in the innermost loop's window.
+bool reachable(const Control &c);
 
 // Sets value, clamped to minimum..maximum; true when it changed (observers
 // are told).

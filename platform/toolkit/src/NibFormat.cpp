@@ -35,6 +35,16 @@
 //   Items      array of strings: the popup's menu (popb only)
 //   Tabs       array of strings: the tab labels (tabs only)
 //   Children   array of controls embedded in this one (optional)
+//   ViewStyle  string: lstv (list view, the default) or clmv (column view)
+//              (datb only, optional)
+//   Columns    array of the list view's columns, in order (datb only,
+//              optional), each a dictionary:
+//                Property  string of four characters: the property ID the
+//                          owner's callbacks are asked with (required, unique)
+//                Kind      string: text, icnr or chbx (text, icon, check box;
+//                          required)
+//                Title     string (optional)
+//                Width     integer 0..32767 (optional, 0)
 //
 // Localization: the texts of a file (window titles, control titles, popup
 // items and tab labels) are written in the development language and looked
@@ -168,6 +178,67 @@ bool readStrings(CFDictionaryRef dict, const char *key, std::vector<std::string>
     return true;
 }
 
+// Reads an optional four-character code written as a string of four bytes.
+bool readCode(CFDictionaryRef dict, const char *key, OSType *out, bool *present)
+{
+    std::string text;
+    if (!readString(dict, key, &text, present))
+        return false;
+    if (!*present)
+        return true;
+    if (text.size() != 4)
+        return false;
+    *out = (OSType(UInt8(text[0])) << 24) | (OSType(UInt8(text[1])) << 16) | (OSType(UInt8(text[2])) << 8) |
+           OSType(UInt8(text[3]));
+    return true;
+}
+
+// Column kinds a data browser shows.
+constexpr OSType kColumnKinds[] = {kDataBrowserTextType, kDataBrowserIconType, kDataBrowserCheckboxType};
+
+// Reads one column of a data browser.
+bool readColumn(CFTypeRef v, NibControl::Column *column)
+{
+    if (!v || CFGetTypeID(v) != CFDictionaryGetTypeID())
+        return false;
+    auto dict = static_cast<CFDictionaryRef>(v);
+    bool hasProperty = false, hasKind = false, present = false;
+    if (!readCode(dict, "Property", &column->property, &hasProperty) || !hasProperty ||
+        !readCode(dict, "Kind", &column->kind, &hasKind) || !hasKind || !readString(dict, "Title", &column->title))
+        return false;
+    bool knownKind = false;
+    for (OSType k : kColumnKinds)
+        knownKind = knownKind || k == column->kind;
+    bool ok = true;
+    CFTypeRef width = typedValue(dict, "Width", CFNumberGetTypeID(), &ok);
+    present = width != nullptr;
+    long long n = 0;
+    if (!ok || (present && !numberIn(width, 0, SHRT_MAX, &n)))
+        return false;
+    column->width = SInt16(n);
+    return knownKind;
+}
+
+// Reads the optional columns of a data browser; property IDs are unique.
+bool readColumns(CFDictionaryRef dict, std::vector<NibControl::Column> *out, bool *present)
+{
+    bool ok = true;
+    auto a = static_cast<CFArrayRef>(typedValue(dict, "Columns", CFArrayGetTypeID(), &ok));
+    *present = a != nullptr;
+    if (!ok || !a)
+        return ok;
+    for (CFIndex i = 0, n = CFArrayGetCount(a); i < n; ++i) {
+        NibControl::Column column;
+        if (!readColumn(CFArrayGetValueAtIndex(a, i), &column))
+            return false;
+        for (const NibControl::Column &other : *out)
+            if (other.property == column.property)
+                return false;
+        out->push_back(column);
+    }
+    return true;
+}
+
 bool readControls(CFDictionaryRef dict, const char *key, std::vector<NibControl> *out, int depth);
 
 // Reads one control and, below it, its children.
@@ -202,6 +273,13 @@ bool readControl(CFTypeRef v, NibControl *c, int depth)
         !readStrings(dict, "Tabs", &c->tabs, &hasTabs))
         return false;
     if ((hasItems && c->kind != kControlKindPopupButton) || (hasTabs && c->kind != kControlKindTabs))
+        return false;
+    bool hasColumns = false, hasStyle = false;
+    if (!readColumns(dict, &c->columns, &hasColumns) || !readCode(dict, "ViewStyle", &c->viewStyle, &hasStyle))
+        return false;
+    if ((hasColumns || hasStyle) && c->kind != kControlKindDataBrowser)
+        return false;
+    if (hasStyle && c->viewStyle != kDataBrowserListView && c->viewStyle != kDataBrowserColumnView)
         return false;
     return readControls(dict, "Children", &c->children, depth + 1);
 }

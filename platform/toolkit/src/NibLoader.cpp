@@ -99,6 +99,15 @@ void buildControl(const NibControl &d, Handle window, Handle parent)
     if (d.hasValue)
         c.value = d.value;
     c.value = std::max(c.minimum, std::min(c.value, c.maximum));
+    if (d.viewStyle)
+        c.browser.style = d.viewStyle;
+    for (const NibControl::Column &column : d.columns) {
+        BrowserColumn &col = c.browser.columns.emplace_back();
+        col.property = column.property;
+        col.kind = column.kind;
+        col.title.reset(createString(column.title));
+        col.width = column.width;
+    }
     Handle self = c.self;
     attachControl(self, parent);
     for (const NibControl &child : d.children)
@@ -107,8 +116,9 @@ void buildControl(const NibControl &d, Handle window, Handle parent)
 
 } // namespace
 
-// Opens the bundle's resource file <nibName>.nib.plist.  resNotFound when it
-// is missing, paramErr when it is malformed or an argument is missing.
+// Opens the bundle's resource file <nibName>.nib.plist and puts the bundle in
+// front of the resource chain.  resNotFound when it is missing, paramErr when
+// it is malformed or an argument is missing.
 OSStatus CreateNibReferenceWithCFBundle(CFBundleRef bundle, CFStringRef nibName, IBNibRef *outNibRef)
 {
     if (!outNibRef)
@@ -119,6 +129,7 @@ OSStatus CreateNibReferenceWithCFBundle(CFBundleRef bundle, CFStringRef nibName,
     auto nib = std::make_unique<Nib>();
     if (OSStatus status = loadNib(bundle, nibName, nib.get()))
         return status;
+    TKAddResourceBundle(bundle);
     nib->self = newHandle();
     *outNibRef = refOf<IBNibRef>(nib->self);
     model().nibs.items.emplace(nib->self, std::move(nib));

@@ -6,7 +6,7 @@
 
 using namespace tk;
 
-namespace {
+namespace tk {
 
 // True when a person could reach the control now: it and its containers are
 // visible and enabled and, while a modal loop runs, it lies in the window of
@@ -18,6 +18,10 @@ bool reachable(const Control &c)
     const auto &stack = model().modalStack;
     return stack.empty() || stack.back().window == c.window;
 }
+
+} // namespace tk
+
+namespace {
 
 // The number of choices a click may pick from: popup items or tabs.
 SInt32 choiceCount(const Control &c, ClickBehaviour click)

@@ -135,8 +135,11 @@ OSStatus GetDataBrowserViewStyle(ControlRef browser, DataBrowserViewStyle *style
 // Makes the item a row of the view, appended behind the rows it holds, unless
 // a row with that ID is already there.  (How this toolkit makes rows present.)
 OSStatus SetDataBrowserTarget(ControlRef browser, DataBrowserItemID item);
-// container must be kDataBrowserNoItem; items not in the view are skipped.
-// Removing a selected row takes it out of the selection.
+// container must be kDataBrowserNoItem; items not in the view are skipped;
+// numItems 0 removes every row.  Removing a selected row takes it out of the
+// selection.
+// Like every programmatic change of the view (rows, selection, flags), this
+// tells observers (kTKChangeItems) and calls none of the owner's callbacks.
 OSStatus RemoveDataBrowserItems(ControlRef browser, DataBrowserItemID container, ItemCount numItems,
                                 const DataBrowserItemID *items, DataBrowserPropertyID preSortProperty);
 // Tells the view that a cell changed (observers hear kTKChangeItems).
@@ -175,7 +178,9 @@ ItemCount TKDataBrowserCountColumns(ControlRef browser);
 OSStatus TKDataBrowserGetColumn(ControlRef browser, ItemCount column, TKDataBrowserColumn *out); // from 1
 
 // One cell as the owner answers it: the view calls the item-data callback
-// (set flag false) and collects what the callback supplied.
+// (set flag false) and collects what the callback supplied.  The callback's
+// status; the cell is empty when it fails.  errDataBrowserItemNotFound for an
+// item that is no row.
 struct TKDataBrowserCell {
     Boolean hasText, hasIcon, hasButtonValue, hasDrawState;
     CFStringRef text;    // +1 for the caller (release it), or null
@@ -186,18 +191,23 @@ struct TKDataBrowserCell {
 OSStatus TKDataBrowserCopyCell(ControlRef browser, DataBrowserItemID item, DataBrowserPropertyID property,
                                TKDataBrowserCell *out);
 // The cell's help tag: the help-content callback is asked (kHMSupplyContent)
-// and its content resolved (a 'str#' reference through GetIndString).  +1, or
-// null when the owner provides none.
+// and its content resolved (the first entry naming a string: a 'cfst', or a
+// 'str#' reference through GetIndString); then the callback is called again
+// with kHMDisposeContent.  +1, or null when the owner provides none.
 CFStringRef TKDataBrowserCopyHelpTag(ControlRef browser, DataBrowserItemID item, DataBrowserPropertyID property);
 
 // A person's actions on the view (errInvalidControlForUserInput as TKUserClick):
 //  - selecting a row: the row becomes the selection, then the notification
-//    callback hears kDataBrowserItemSelected for it (not when it already was the
-//    only selected row); a row of no item: paramErr.
+//    callback hears kDataBrowserItemDeselected for each row that left the
+//    selection and kDataBrowserItemSelected for the row (nothing when it
+//    already was the only selected row); a row of no item: paramErr.
 OSStatus TKUserSelectDataBrowserRow(ControlRef browser, ItemCount row);
 //  - clicking a check-box cell of a row: the view asks the owner whether the
 //    cell may change: the item-data callback is called with the property
 //    kDataBrowserItemIsEditableProperty, the item data naming the clicked
 //    cell's property (GetDataBrowserItemDataProperty) and the set flag false.
-//    The owner changes its data itself; the view then redraws the cell.
+//    The owner changes its data itself; the view then redraws the cell.  No
+//    selection change.  A row of no item or a column that is not of
+//    kDataBrowserCheckboxType: paramErr; no such column:
+//    errDataBrowserPropertyNotSupported.
 OSStatus TKUserClickDataBrowserCell(ControlRef browser, ItemCount row, DataBrowserPropertyID property);

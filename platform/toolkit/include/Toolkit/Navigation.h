@@ -33,7 +33,7 @@ struct FSSpec {
     char path[1024];
     Str255 name;
 };
-enum { typeFSS = FourCC("fss "), typeNull = FourCC("null"), typeWildCard = FourCC("****") };
+enum { typeFSS = FourCC("fss "), typeNull = FourCC("null"), typeWildCard = FourCC("****"), typeAEList = FourCC("list") };
 typedef UInt32 DescType;
 typedef UInt32 AEKeyword;
 struct AEDesc {
@@ -43,7 +43,10 @@ struct AEDesc {
 typedef AEDesc AEDescList;
 OSErr AECreateDesc(DescType typeCode, const void *dataPtr, Size dataSize, AEDesc *result);
 OSErr AEDisposeDesc(AEDesc *desc);
-// Item index (from 1) of a list of descriptors.
+// Item index (from 1) of a list of descriptors: copies up to maximumSize
+// bytes, *actualSize being the item's whole size; errAEDescNotFound outside
+// the list, errAECoercionFail for an item of another type (typeWildCard
+// takes any).
 OSErr AEGetNthPtr(const AEDescList *list, SInt32 index, DescType desiredType, AEKeyword *keyword,
                   DescType *typeCode, void *dataPtr, Size maximumSize, Size *actualSize);
 // The spec for a POSIX path (the file need not exist; fnfErr when its folder
@@ -62,7 +65,10 @@ typedef void *NavTypeListHandle;
 
 OSErr NavGetDefaultDialogOptions(NavDialogOptions *options);
 // Runs the chooser.  defaultLocation (a typeFSS descriptor, or null) is the
-// folder it starts in.  userCanceledErr when the person cancels.
+// folder it starts in.  userCanceledErr when the person cancels; on success
+// the reply is valid and its selection holds one typeFSS item, which
+// NavDisposeReply frees (the reply is set up even on failure, so disposing
+// of it is always safe).
 OSErr NavChooseFile(AEDesc *defaultLocation, NavReplyRecord *reply, NavDialogOptions *options,
                     NavPreviewUPP previewProc, NavObjectFilterUPP filterProc, NavTypeListHandle typeList,
                     void *callBackUD);

@@ -7,8 +7,10 @@
 #include <Toolkit/Toolkit.h>
 
 // The toolkit's resource chain: every bundle whose resource file was opened
-// with CreateNibReferenceWithCFBundle, or named here, newest first.  The
-// bundle is retained for the process's life.
+// with CreateNibReferenceWithCFBundle, or named here, newest first.  The chain
+// remembers the bundle's resource folder and localization, not the bundle
+// itself: it keeps no CF object alive (callers that count their CF objects
+// stay balanced), and a bundle released meanwhile still answers.
 void TKAddResourceBundle(CFBundleRef bundle);
 // String index (from 1) of string list strListID of the resource chain, as a
 // length-prefixed UTF-8 string (cut at 255 bytes on a character boundary);

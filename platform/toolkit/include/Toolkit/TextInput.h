@@ -60,7 +60,9 @@ OSStatus GetKeyboardFocus(WindowRef window, ControlRef *outControl);
 //
 // Focus: the field that had the focus receives a set-focus-part event with
 // kControlFocusNoPart (it loses the focus), then the field receives one with
-// kControlEditTextPart.  Nothing when the field already has the focus.
+// kControlEditTextPart (kEventParamControlPart, typeControlPartCode).  Nothing
+// when the field already has the focus.  The focus moves whatever the
+// handlers answer; observers hear kTKChangeFocus for both fields.
 OSStatus TKUserFocus(ControlRef field);
 // A keystroke in the focused field (focusing it first when it is not), in the
 // toolkit's order:
@@ -71,9 +73,14 @@ OSStatus TKUserFocus(ControlRef field);
 //  3. unless a handler consumed 2: the field's standard behaviour: Command-V
 //     pastes the clipboard's 'TEXT'; 8 deletes backwards, 127 forwards (the
 //     selection, or one character); 28/29 move the caret left/right, 30/31 to
-//     the start/end; 3, 9, 13, 16, 27 and other Command keys do nothing; any
-//     other character replaces the selection; then the validation routine runs
-//     when the text changed.
+//     the start/end; 13 does nothing in a single-line field ('sglc' set) and
+//     starts a new line ("\r") in others; 3, 9, 16, 27, other control
+//     characters and other Command keys do nothing; any other character
+//     replaces the selection; then the validation routine runs when the text
+//     changed.  Text that would grow beyond 0x7FFF UTF-16 units (the reach of
+//     a selection offset) is not inserted.
+// Keyboard, text-input and focus events carry the field as direct object
+// (typeControlRef); the paste command carries its HICommand there.
 // character is one character in UTF-8 (one to four bytes).
 OSStatus TKUserKey(ControlRef field, const char *character, UInt32 modifiers);
 // Each character of utf8 as a keystroke, in order.
@@ -115,4 +122,10 @@ enum { smSingleByte = 0, smFirstByte = -1, smLastByte = 1, smMiddleByte = 2 };
 // The kind of the byte at textOffset in textBuf: smUnicodeScript reads the
 // bytes as UTF-8, smJapanese as Shift_JIS, every other script as single bytes.
 // A byte that is no part of a well-formed character is a single byte.
+// The text is read from its start up to the end of the character at
+// textOffset; a byte that cannot continue a character (a NUL, say) ends it.
+// A negative offset answers single.
 SInt16 CharacterByteType(Ptr textBuf, SInt16 textOffset, ScriptCode script);
+// The same for a text of known length: nothing past it is read, an offset
+// past it answers single, and a character cut off by its end is malformed.
+SInt16 TKCharacterByteTypeInText(const void *text, ByteCount length, SInt16 textOffset, ScriptCode script);

@@ -112,6 +112,7 @@ enum {
     typeUnicodeText = FourCC("utxt"),
     typeEventRef = FourCC("evrf"),
     typeBoolean = FourCC("bool"),
+    typeControlPartCode = FourCC("cprt"), // a ControlPartCode (SInt16)
 };
 
 // Control kinds (ControlKind.kind; the signature is 'appl').
@@ -318,6 +319,7 @@ enum TKChange {
     kTKChangeBounds,
     kTKChangeEmbedding,
     kTKChangeDisposed,
+    kTKChangeFocus, // the edit field gained or lost its window's keyboard focus
 };
 // Observers should only read the model.  kTKChangeDisposed comes
 // just before the control goes (it can still be read); showing or hiding a
