@@ -19,6 +19,8 @@
 #include <Printing/Printing.h>
 #include <Toolkit/Toolkit.h>
 
+#include "WindowActions.h"
+
 namespace {
 
 const char *const kUsage =
@@ -31,7 +33,7 @@ struct Options {
     std::string deviceURI;
     std::string ticketIn;
     std::string ticketOut;
-    std::vector<std::string> clicks;
+    WindowActions actions;   // --click and the window's actions, in order
     std::vector<std::string> commands;
     bool summary = false;
     bool controls = false;
@@ -73,10 +75,11 @@ bool ParseArguments(int argc, char **argv, Options &options, std::string &error)
         } else if (arg == "--ticket-out") {
             if (!value(options.ticketOut))
                 return false;
-        } else if (arg == "--click") {
-            if (!value(v))
+        } else if (IsWindowActionOption(arg)) {
+            if (!IsWindowActionFlag(arg) && !value(v))
                 return false;
-            options.clicks.push_back(v);
+            if (!AddWindowAction(options.actions, arg, IsWindowActionFlag(arg) ? "" : v, error))
+                return false;
         } else if (arg == "--command") {
             if (!value(v))
                 return false;
@@ -105,7 +108,7 @@ bool ParseArguments(int argc, char **argv, Options &options, std::string &error)
                 return false;
             }
         } else if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << kWindowActionsUsage;
             std::exit(0);
         } else {
             error = "unknown option '" + arg + "'";
@@ -307,7 +310,7 @@ bool LoadPane(const std::string &bundleDir, LoadedPane &pane, std::string &error
     return true;
 }
 
-int Run(const Options &options)
+int Run(Options &options)
 {
     if (std::FILE *f = std::fopen(options.ppd.c_str(), "r"))
         std::fclose(f);
@@ -362,7 +365,8 @@ int Run(const Options &options)
         // The dialog shows the pane: it is drawn, and the pane's handlers see that.
         ShowWindow(window);
         TKDrawWindow(window);
-        for (const std::string &click : options.clicks) {
+        InstallWindowActionDriver(options.actions);
+        for (std::string click; NextPaneClick(options.actions, click);) {
             std::string name = click;
             SInt32 value = -1;
             size_t eq = click.find('=');
@@ -388,6 +392,8 @@ int Run(const Options &options)
             else if (status == paramErr)
                 std::cerr << "colorpane: " << name << " has no item " << value << "; the click did nothing\n";
         }
+        if (exitCode == 0 && !options.actions.error.empty())
+            exitCode = Fail(2, options.actions.error);
     }
     if (exitCode == 0) {
         for (const std::string &command : options.commands)
@@ -448,7 +454,7 @@ int main(int argc, char **argv)
     Options options;
     std::string error;
     if (!ParseArguments(argc, argv, options, error)) {
-        std::cerr << "colorpane: " << error << "\n" << kUsage;
+        std::cerr << "colorpane: " << error << "\n" << kUsage << kWindowActionsUsage;
         return 2;
     }
     return Run(options);

@@ -13,6 +13,12 @@ namespace {
 // Largest chunk copied at once when backing the current file up.
 constexpr size_t kCopyChunk = 65535;
 
+// Whether a current file existed when the last backup was taken, so that a
+// restore without a previous copy can tell "there was no file" (remove the
+// current one) from "the backup failed" (keep it).
+enum BackupState { kNoBackup, kBackupOfFile, kBackupOfNothing };
+BackupState sBackupState = kNoBackup;
+
 // Copies everything readable from one descriptor to the other; false when a
 // read or write fails or a write writes nothing.
 bool bCopyFile(int from, int to)
@@ -79,8 +85,9 @@ Boolean VxPListIsAdminProfile(void)
     return 1;
 }
 
-// mode 0 puts the previous copy in place of the current file (leaving the
-// current file alone when there is no previous copy), 1 discards the
+// mode 0 puts the previous copy in place of the current file; without a
+// previous copy it removes the current file when there was none at the last
+// backup, and otherwise leaves it alone (the backup failed).  1 discards the
 // previous copy, 2 backs the current file up.  Nothing when not writable.
 void VxPListSwapProfile(SInt32 mode)
 {
@@ -95,14 +102,20 @@ void VxPListSwapProfile(SInt32 mode)
     case 0:
         // rename replaces the current file in one step, and fails without
         // touching it when the previous copy is missing.
-        rename(previous, current);
+        if (rename(previous, current) != 0 && errno == ENOENT && sBackupState == kBackupOfNothing)
+            unlink(current);
+        sBackupState = kNoBackup;
         break;
     case 1:
         unlink(previous);
+        sBackupState = kNoBackup;
         break;
-    case 2:
+    case 2: {
+        struct stat info;
+        sBackupState = stat(current, &info) == 0 ? kBackupOfFile : kBackupOfNothing;
         vBackUpCurrentFile(current, previous);
         break;
+    }
     default:
         break;
     }

@@ -5,9 +5,11 @@
 
 #include "Constraints.h"
 #include "DebugMessage.h"
+#include "InstallPaths.h"
 #include "OptionCatalog.h"
 #include "PluginShell.h"
 #include "ProfileMenus.h"
+#include "ProfileWindow.h"
 
 namespace {
 
@@ -63,12 +65,11 @@ const EmbedStep kStandardSteps[] = {
 };
 
 // Advanced view ("AdvancedOptions", window "Advanced Color Options"), in
-// processing order.  The Manage Profile button gets its handler together with
-// the Profile Management window; until then its hits travel on like any other.
+// processing order.
 const EmbedStep kAdvancedSteps[] = {
     {1502, kAdvancedOptionsPaneSlot, UNTITLED, kIntoHostPane, AdvancedOptionsEventHandlerProc, EVENTS(kContainerEvents), TRUE},
     {1501, kGoToStandardOptionsButtonSlot, TITLED("Hide Advanced Options", AdvancedButtonTitleStringRef), kIntoViewPane, NO_HANDLER, TRUE},
-    {1503, kManageProfileButtonSlot, TITLED("Management Profile", ManagementProfileButtonTitleStringRef), kIntoViewPane, NO_HANDLER, TRUE},
+    {1503, kManageProfileButtonSlot, TITLED("Management Profile", ManagementProfileButtonTitleStringRef), kIntoViewPane, ManageProfileButtonEventHandlerProc, EVENTS(kHitEvent), TRUE},
     {1504, kDownloadManagerButtonSlot, TITLED("Download Manager", DownloadManagerButtonTitleStringRef), kIntoViewPane, DownloadManagerButtonEventHandlerProc, EVENTS(kHitEvent), FALSE},
     {1104, kImageTabPaneSlot, UNTITLED, kStaysInTab, NO_HANDLER, TRUE},
     {1100, kImageRGBSourcePopupSlot, TITLED("RGB Source:", ImageRGBSourceTitleStringRef), kStaysInTab, NO_HANDLER, TRUE},
@@ -316,7 +317,6 @@ OSStatus PDESizeDispatchEventHandler(EventHandlerCallRef callRef, EventRef event
 // opening it.
 OSStatus DownloadManagerButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData)
 {
-    static const char kDownloadManagerPath[] = "/Applications/Download Manager QV17/Download Manager.app";
     FSRef ref;
     OSStatus status = FSPathMakeRef(reinterpret_cast<const UInt8 *>(kDownloadManagerPath), &ref, nullptr);
     if (status != noErr)

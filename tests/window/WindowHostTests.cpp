@@ -1,0 +1,106 @@
+// colorpane's window actions: a person's session in the Profile Management
+// window from the command line, with the profile list file checked after.
+#include <array>
+#include <sys/wait.h>
+
+#include "WindowFixture.h"
+
+namespace {
+
+class ColorpaneWindowTest : public WindowFixture {
+protected:
+    struct Result {
+        int status = -1;
+        std::string out, err;
+    };
+    // Runs colorpane on the sample PPD with the fixture's home folder, up to
+    // the open Profile Management window, then args.
+    Result Run(const std::string &args, bool openWindow = true)
+    {
+        std::string cmd = QV_BINARY_DIR "/bin/colorpane --home " + home + " --ppd " + SamplePPD() + " ";
+        if (openWindow)
+            cmd += "--click QuickColorPopup=4 --click GoToAdvancedOptionsButton --click ManageProfileButton ";
+        cmd += args + " 2>" + home + "/err";
+        Result r;
+        if (std::FILE *p = popen(cmd.c_str(), "r")) {
+            std::array<char, 4096> buf;
+            size_t n;
+            while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+                r.out.append(buf.data(), n);
+            int st = pclose(p);
+            r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        }
+        r.err = Slurp(home + "/err");
+        // Without an output option colorpane ends with the pane's identity.
+        r.out = r.out.substr(0, r.out.find("creator: "));
+        return r;
+    }
+    static std::string Tag(int index)
+    {
+        Str255 s;
+        GetIndString(s, 130, SInt16(index));
+        return std::string(reinterpret_cast<char *>(s + 1), s[0]);
+    }
+};
+
+TEST_F(ColorpaneWindowTest, ManagesAListEndToEnd)
+{
+    WriteProfiles({User("PROF1.ICC", "One"), User("PROF2.ICC", "Two")}, {}, {});
+    TKAddResourceBundle(bundle);
+    Result r = Run("--row 2 --click DeleteButton --click AddButton --type 'ProfileNameEditText=My profile' "
+                   "--type FileNameEditText=MY.ICC --click LocationPopup=2 --click OKLocalButton --tick 1 --list "
+                   "--click OKOverallButton");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "0\t\tOne\tPROF1.ICC\tDisk\t" + Tag(2) + "\n" +
+                         "1\t\tMy profile\tMY.ICC\tCard\t" + Tag(3) + "\n");
+    Lists lists = ReadLists();
+    ASSERT_EQ(lists.status, 0);
+    EXPECT_EQ(lists[0].iNum, 2);
+    EXPECT_STREQ(lists[0].entry[0].FileName, "PROF1.ICC");
+    EXPECT_EQ(lists[0].entry[0].InMenu, kInMenuUserHidden);
+    EXPECT_STREQ(lists[0].entry[1].FileName, "MY.ICC");
+    EXPECT_STREQ(lists[0].entry[1].ProfileName, "My profile");
+    EXPECT_EQ(lists[0].entry[1].IndexOnDevice, 501);
+    EXPECT_EQ(lists[0].entry[1].Location, kProfileLocationCard);
+    EXPECT_FALSE(Exists(PreviousFile()));
+}
+
+TEST_F(ColorpaneWindowTest, ActionsRunningOutCancelTheWindow)
+{
+    WriteProfiles({User("PROF1.ICC", "One")}, {}, {});
+    const std::string before = Slurp(CurrentFile());
+    Result r = Run("--row 1 --click DeleteButton --choose-file " + home + "/NEW.ICC --click AddButton "
+                   "--click BrowseButton --list");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("pressing CancelOverallButton"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Slurp(CurrentFile()), before);
+}
+
+TEST_F(ColorpaneWindowTest, RefusesActionsItCannotPerform)
+{
+    const struct {
+        const char *args;
+        bool openWindow;
+        const char *message;
+    } kCases[] = {
+        {"--row 1", false, "not open"},
+        {"--key FileNameEditText=200", true, "key code"},
+        {"--type FileNameEditText", true, "NAME=VALUE"},
+        {"--select FileNameEditText=a:b", true, "START"},
+        {"--click NoSuchButton", true, "unknown control 'NoSuchButton'"},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.args);
+        Result r = Run(c.args, c.openWindow);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    // A disabled control is reported and the session goes on.
+    Result r = Run("--click EditButton --click OKOverallButton");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("EditButton is disabled"), std::string::npos) << r.err;
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+// The Profile Management window: opened by the Manage Profile button over a
+// fresh printer walk, it lets the user switch between the three lists, add,
+// edit and delete entries, and keeps everything (OK) or puts the profile list
+// file back as it was (Cancel).
+#pragma once
+
+#include "CustomContext.h"
+
+// editMode values.
+enum { kEditModeBrowsing = 0, kEditModeAdding = 1, kEditModeEditing = 2 };
+
+OSStatus MyEmbedCustomControlsFromProfileSettingsWindow(CustomContext *context, WindowRef window, ControlRef root);
+OSStatus ProfileIconEmbed(CustomContext *context);
+
+void vProfileSettingsDisableSelectionPart(void);
+void vProfileSettingsEnableEditPart(void);
+void vProfileSettingsDisableEditPart(void);
+void vProfileSettingsClearEditText(void);
+
+OSStatus ManageProfileButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
+OSStatus ProfileListPopupEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
+OSStatus LocationPopupEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
+OSStatus AddButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
+OSStatus EditButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
+OSStatus DeleteButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
+OSStatus OKLocalButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
+OSStatus CancelLocalButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
+OSStatus BrowseButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
+OSStatus OKOverallButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
+OSStatus CancelOverallButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
