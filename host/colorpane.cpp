@@ -12,25 +12,34 @@
 #include <unistd.h>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include <CoreFoundation/CoreFoundation.h>
 #include <Printing/PDE.h>
 #include <Printing/Printing.h>
 #include <Toolkit/Toolkit.h>
 
+#include "CupsDefaults.h"
+#include "CupsPrint.h"
+#include "CupsPrinter.h"
+#include "HostSession.h"
+#include "HostStrings.h"
+#include "PanePlugin.h"
+#include "TicketJson.h"
 #include "WindowActions.h"
 
 namespace {
 
 const char *const kUsage =
-    "usage: colorpane --ppd FILE [--device-uri URI] [--ticket-in FILE] [--ticket-out FILE|-]\n"
+    "usage: colorpane (--ppd FILE [--device-uri URI] | --printer QUEUE [--print FILE] [--save-defaults])\n"
+    "                 [--ticket-in FILE] [--ticket-out FILE|-]\n"
     "                 [--click NAME[=N]]... [--command CODE] [--summary] [--controls]\n"
     "                 [--home DIR] [--bundle DIR] [--system-version 0xVVVV]\n";
 
 struct Options {
     std::string ppd;
     std::string deviceURI;
+    std::string printer;
+    std::string print;
+    bool saveDefaults = false;
     std::string ticketIn;
     std::string ticketOut;
     WindowActions actions;   // --click and the window's actions, in order
@@ -42,13 +51,16 @@ struct Options {
     long systemVersion = -1;
 };
 
-// Exit codes: 1 the plug-in cannot be loaded or fails, 2 bad command line or
-// input file, 3 a printer of another model.
+// Exit codes (HostError.h): 1 the plug-in cannot be loaded or fails, 2 bad
+// command line, input file or queue, 3 a printer of another model, 4 CUPS
+// refused the job or the saved options.
 int Fail(int code, const std::string &message)
 {
     std::cerr << "colorpane: " << message << "\n";
     return code;
 }
+
+int Fail(const HostError &error) { return Fail(error.status, error.message); }
 
 bool ParseArguments(int argc, char **argv, Options &options, std::string &error)
 {
@@ -69,6 +81,14 @@ bool ParseArguments(int argc, char **argv, Options &options, std::string &error)
         } else if (arg == "--device-uri") {
             if (!value(options.deviceURI))
                 return false;
+        } else if (arg == "--printer") {
+            if (!value(options.printer))
+                return false;
+        } else if (arg == "--print") {
+            if (!value(options.print))
+                return false;
+        } else if (arg == "--save-defaults") {
+            options.saveDefaults = true;
         } else if (arg == "--ticket-in") {
             if (!value(options.ticketIn))
                 return false;
@@ -115,121 +135,20 @@ bool ParseArguments(int argc, char **argv, Options &options, std::string &error)
             return false;
         }
     }
-    if (options.ppd.empty()) {
-        error = "--ppd FILE is required";
+    if (options.ppd.empty() == options.printer.empty()) {
+        error = options.ppd.empty() ? "--ppd FILE or --printer QUEUE is required"
+                                    : "--ppd and --printer name two printers; give one";
+        return false;
+    }
+    if (!options.printer.empty() && !options.deviceURI.empty()) {
+        error = "--device-uri goes with --ppd; a queue has its own device URI";
+        return false;
+    }
+    if (options.printer.empty() && (!options.print.empty() || options.saveDefaults)) {
+        error = std::string(options.saveDefaults ? "--save-defaults" : "--print") + " needs --printer QUEUE";
         return false;
     }
     return true;
-}
-
-std::string ExecutableFolder()
-{
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0)
-        return ".";
-    path[n] = '\0';
-    std::string s(path);
-    return s.substr(0, s.rfind('/'));
-}
-
-CFStringRef MakeString(const std::string &s)
-{
-    return CFStringCreateWithCString(kCFAllocatorDefault, s.c_str(), kCFStringEncodingUTF8);
-}
-
-std::string ToStdString(CFStringRef s)
-{
-    if (s == nullptr)
-        return "";
-    CFIndex size = CFStringGetMaximumSizeForEncoding(CFStringGetLength(s), kCFStringEncodingUTF8) + 1;
-    std::vector<char> buffer(size_t(size), '\0');
-    if (!CFStringGetCString(s, buffer.data(), size, kCFStringEncodingUTF8))
-        return "";
-    return buffer.data();
-}
-
-// Fills the ticket's PPD dictionary from a JSON object: strings stay strings,
-// numbers become numbers, true/false booleans (so that a ticket can carry a
-// value of the wrong type on purpose).
-bool LoadTicket(const std::string &file, CFMutableDictionaryRef dict, std::string &error)
-{
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the ticket file " + file;
-        return false;
-    }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception &e) {
-        error = "the ticket file " + file + " is not valid JSON: " + e.what();
-        return false;
-    }
-    if (!json.is_object()) {
-        error = "the ticket file " + file + " must hold one JSON object";
-        return false;
-    }
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        CFStringRef key = MakeString(it.key());
-        CFTypeRef value = nullptr;
-        const nlohmann::json &v = it.value();
-        if (v.is_string()) {
-            value = MakeString(v.get<std::string>());
-        } else if (v.is_boolean()) {
-            value = CFRetain(v.get<bool>() ? kCFBooleanTrue : kCFBooleanFalse);
-        } else if (v.is_number_integer()) {
-            long long n = v.get<long long>();
-            value = CFNumberCreate(kCFAllocatorDefault, kCFNumberLongLongType, &n);
-        } else if (v.is_number()) {
-            double d = v.get<double>();
-            value = CFNumberCreate(kCFAllocatorDefault, kCFNumberDoubleType, &d);
-        }
-        if (key == nullptr || value == nullptr) {
-            if (key != nullptr)
-                CFRelease(key);
-            if (value != nullptr)
-                CFRelease(value);
-            error = "the ticket entry '" + it.key() + "' must be a string, a number or a boolean";
-            return false;
-        }
-        CFDictionarySetValue(dict, key, value);
-        CFRelease(key);
-        CFRelease(value);
-    }
-    return true;
-}
-
-nlohmann::json TicketToJSON(CFDictionaryRef dict)
-{
-    nlohmann::json json = nlohmann::json::object();
-    CFIndex count = CFDictionaryGetCount(dict);
-    std::vector<const void *> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
-    CFDictionaryGetKeysAndValues(dict, keys.data(), values.data());
-    for (CFIndex i = 0; i < count; ++i) {
-        if (CFGetTypeID(keys[i]) != CFStringGetTypeID())
-            continue;
-        std::string key = ToStdString(static_cast<CFStringRef>(keys[i]));
-        CFTypeRef v = values[i];
-        CFTypeID type = CFGetTypeID(v);
-        if (type == CFStringGetTypeID()) {
-            json[key] = ToStdString(static_cast<CFStringRef>(v));
-        } else if (type == CFBooleanGetTypeID()) {
-            json[key] = bool(CFBooleanGetValue(static_cast<CFBooleanRef>(v)));
-        } else if (type == CFNumberGetTypeID()) {
-            auto n = static_cast<CFNumberRef>(v);
-            if (CFNumberIsFloatType(n)) {
-                double d = 0;
-                CFNumberGetValue(n, kCFNumberDoubleType, &d);
-                json[key] = d;
-            } else {
-                long long l = 0;
-                CFNumberGetValue(n, kCFNumberLongLongType, &l);
-                json[key] = l;
-            }
-        }
-    }
-    return json;
 }
 
 // Prints every named control under container: name, value, maximum, enabled,
@@ -244,7 +163,7 @@ void PrintControls(ControlRef container, std::ostream &out)
             continue;
         CFStringRef name = TKGetControlName(child);
         if (name != nullptr)
-            out << ToStdString(name) << '\t' << GetControl32BitValue(child) << '\t' << GetControl32BitMaximum(child)
+            out << HostToStdString(name) << '\t' << GetControl32BitValue(child) << '\t' << GetControl32BitMaximum(child)
                 << '\t' << (IsControlEnabled(child) ? 1 : 0) << '\t' << (IsControlVisible(child) ? 1 : 0) << '\n';
         PrintControls(child, out);
     }
@@ -258,87 +177,38 @@ UInt32 CommandCode(const std::string &text)
            UInt32(UInt8(code[3]));
 }
 
-// The plug-in, loaded through its bundle and asked for the PDE interface.
-struct LoadedPane {
-    const PDEPluginInterface *pde = nullptr;
-    void *interfaceRecord = nullptr;
-    CFPlugInRef plugIn = nullptr;
-};
-
-bool LoadPane(const std::string &bundleDir, LoadedPane &pane, std::string &error)
-{
-    CFStringRef path = MakeString(bundleDir);
-    CFURLRef url = path != nullptr ? CFURLCreateWithFileSystemPath(kCFAllocatorDefault, path, kCFURLPOSIXPathStyle, TRUE)
-                                   : nullptr;
-    if (path != nullptr)
-        CFRelease(path);
-    pane.plugIn = url != nullptr ? CFPlugInCreate(kCFAllocatorDefault, url) : nullptr;
-    if (url != nullptr)
-        CFRelease(url);
-    if (pane.plugIn == nullptr) {
-        error = "cannot open the plug-in bundle " + bundleDir;
-        return false;
-    }
-    if (CFBundleGetValueForInfoDictionaryKey(CFPlugInGetBundle(pane.plugIn), CFSTR("CFPlugInTypes")) == nullptr) {
-        error = "the bundle " + bundleDir + " declares no plug-in types (\"CFPlugInTypes\" is missing)";
-        return false;
-    }
-    CFUUIDRef type = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kPMPDETypeIDStr));
-    CFArrayRef factories = CFPlugInFindFactoriesForPlugInType(type);
-    void *unknown = nullptr;
-    if (factories != nullptr && CFArrayGetCount(factories) > 0) {
-        auto factory = static_cast<CFUUIDRef>(CFArrayGetValueAtIndex(factories, 0));
-        unknown = CFPlugInInstanceCreate(kCFAllocatorDefault, factory, type);
-    }
-    if (factories != nullptr)
-        CFRelease(factories);
-    CFRelease(type);
-    if (unknown == nullptr) {
-        error = "the bundle " + bundleDir + " offers no print dialog extension";
-        return false;
-    }
-    auto *iunknown = *static_cast<IUnknownVTbl **>(unknown);
-    CFUUIDRef interfaceID = CFUUIDCreateFromString(kCFAllocatorDefault, CFSTR(kDialogExtensionIntfIDStr));
-    HRESULT result = iunknown->QueryInterface(unknown, CFUUIDGetUUIDBytes(interfaceID), &pane.interfaceRecord);
-    CFRelease(interfaceID);
-    iunknown->Release(unknown);
-    if (result != S_OK || pane.interfaceRecord == nullptr) {
-        error = "the plug-in does not answer the print dialog extension interface";
-        return false;
-    }
-    pane.pde = static_cast<const PDEPluginInterface *>(static_cast<PlugInIntf *>(pane.interfaceRecord)->vtable);
-    return true;
-}
-
 int Run(Options &options)
 {
-    if (std::FILE *f = std::fopen(options.ppd.c_str(), "r"))
-        std::fclose(f);
-    else
-        return Fail(2, "cannot read the PPD file " + options.ppd);
+    HostError error;
+    // The printer: a PPD file and device URI, or a CUPS queue's.
+    CupsPrinter queue;
+    HostPrinter printer{"QV17", options.ppd, "the PPD file " + options.ppd, options.deviceURI};
+    if (!options.printer.empty()) {
+        if (!queue.Open(options.printer, error))
+            return Fail(error);
+        printer = queue.AsHostPrinter();
+    }
+    HostSession host;
+    if (!host.Open(printer, error))
+        return Fail(error);
     if (options.systemVersion >= 0)
         PMHostSetSystemVersion(SInt32(options.systemVersion));
     if (!options.home.empty())
         PMHostSetUserHomeDirectory(options.home.c_str());
 
-    std::string error;
     LoadedPane pane;
-    std::string bundle = options.bundle.empty() ? ExecutableFolder() + "/../ColorOptions.plugin" : options.bundle;
-    if (!LoadPane(bundle, pane, error))
-        return Fail(1, error);
+    if (!PaneLoad(options.bundle.empty() ? PaneDefaultBundle() : options.bundle, pane, error))
+        return Fail(error);
 
-    PMPrintSession session = PMHostCreateSession();
-    CFStringRef ppdPath = MakeString(options.ppd);
-    CFStringRef uri = options.deviceURI.empty() ? nullptr : MakeString(options.deviceURI);
-    PMHostSessionSetPrinter(session, CFSTR("QV17"), ppdPath, uri);
-    if (ppdPath != nullptr)
-        CFRelease(ppdPath);
-    if (uri != nullptr)
-        CFRelease(uri);
-    CFMutableDictionaryRef ticket = PMHostTicketGetPPDDict(PMHostSessionGetTicket(session));
+    PMPrintSession session = host.session();
+    CFMutableDictionaryRef ticket = host.ticket();
     int exitCode = 0;
-    if (!options.ticketIn.empty() && !LoadTicket(options.ticketIn, ticket, error))
-        exitCode = Fail(2, error);
+    if (!options.ticketIn.empty()) {
+        if (!TicketLoadJson(options.ticketIn, ticket, error))
+            exitCode = Fail(error);
+    } else if (!options.printer.empty()) {
+        queue.StartTicket(host.ppd(), ticket);
+    }
 
     PMPDEContext context = nullptr;
     OSType creator = 0;
@@ -358,7 +228,8 @@ int Run(Options &options)
         OSStatus status = pane.pde->Initialize(context, &flags, nullptr, hostPane, session);
         initialized = true;
         if (status == -1)
-            exitCode = Fail(3, "the PPD " + options.ppd + " is not for the supported printer model (\"ORVEN QV17 PPD\")");
+            exitCode = Fail(3, (options.printer.empty() ? "the PPD " + options.ppd : printer.ppdLabel) +
+                                   " is not for the supported printer model (\"ORVEN QV17 PPD\")");
     }
 
     if (exitCode == 0) {
@@ -401,7 +272,7 @@ int Run(Options &options)
         pane.pde->Sync(context, session, 0);
 
         if (!options.ticketOut.empty()) {
-            std::string text = TicketToJSON(ticket).dump(2) + "\n";
+            std::string text = TicketToJson(ticket).dump(2) + "\n";
             if (options.ticketOut == "-") {
                 std::cout << text;
             } else {
@@ -415,8 +286,8 @@ int Run(Options &options)
             CFArrayRef titles = nullptr, values = nullptr;
             if (pane.pde->GetSummaryText(context, &titles, &values) == noErr && titles != nullptr && values != nullptr) {
                 for (CFIndex i = 0; i < CFArrayGetCount(titles) && i < CFArrayGetCount(values); ++i)
-                    std::cout << ToStdString(static_cast<CFStringRef>(CFArrayGetValueAtIndex(titles, i))) << '\t'
-                              << ToStdString(static_cast<CFStringRef>(CFArrayGetValueAtIndex(values, i))) << '\n';
+                    std::cout << HostToStdString(static_cast<CFStringRef>(CFArrayGetValueAtIndex(titles, i))) << '\t'
+                              << HostToStdString(static_cast<CFStringRef>(CFArrayGetValueAtIndex(values, i))) << '\n';
             } else {
                 exitCode = Fail(1, "the pane gave no summary");
             }
@@ -427,9 +298,23 @@ int Run(Options &options)
         }
         if (options.controls)
             PrintControls(hostPane, std::cout);
-        if (options.ticketOut != "-" && !options.summary && !options.controls) {
+        if (exitCode == 0 && !options.print.empty()) {
+            int job = CupsPrintWithTicket(queue.name(), options.print, ticket, error);
+            if (job > 0) {
+                std::cout << job << "\n";
+                if (queue.stopped())
+                    std::cerr << "colorpane: the queue '" << queue.name() << "' is stopped; job " << job
+                              << " waits until it is resumed\n";
+            } else {
+                exitCode = Fail(error);
+            }
+        }
+        if (exitCode == 0 && options.saveDefaults && !CupsSaveDefaults(queue.name(), ticket, error))
+            exitCode = Fail(error);
+        if (options.ticketOut != "-" && !options.summary && !options.controls && options.print.empty() &&
+            !options.saveDefaults) {
             char code[5] = {char(creator >> 24), char(creator >> 16), char(creator >> 8), char(creator), 0};
-            std::cout << "creator: " << code << "\ntitle: " << ToStdString(title) << "\nkind: " << ToStdString(kind)
+            std::cout << "creator: " << code << "\ntitle: " << HostToStdString(title) << "\nkind: " << HostToStdString(kind)
                       << "\nsize: " << width << " x " << height << "\n";
         }
     }
@@ -441,9 +326,7 @@ int Run(Options &options)
     }
     if (window != nullptr)
         DisposeWindow(window);
-    void *record = pane.interfaceRecord;
-    pane.pde->plugInHeader.Release(&record);
-    PMHostReleaseSession(session);
+    PaneRelease(pane);
     return exitCode;
 }
 

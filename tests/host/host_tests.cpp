@@ -44,6 +44,8 @@ RunResult Colorpane(const std::string &args)
 }
 
 const std::string kSample = QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd";
+// Carries the model text but breaks the PPD format on line 4.
+const std::string kBroken = QV_SOURCE_DIR "/tests/host/fixtures/broken-qv17.ppd";
 
 TEST(Colorpane, PrintsThePaneIdentityReadThroughTheBundle)
 {
@@ -75,7 +77,7 @@ TEST(Colorpane, RefusesWhatItCannotUse)
         int status;
         const char *message;
     } cases[] = {
-        {"no PPD", "", 2, "--ppd FILE is required"},
+        {"no printer", "", 2, "--ppd FILE or --printer QUEUE is required"},
         {"home without folder", "--ppd " + kSample + " --home", 2, "--home needs a value"},
         {"missing PPD", "--ppd /nonexistent.ppd", 2, "cannot read the PPD file"},
         {"bad flag", "--ppd " + kSample + " --frobnicate", 2, "unknown option"},
@@ -83,14 +85,41 @@ TEST(Colorpane, RefusesWhatItCannotUse)
         {"missing bundle", "--ppd " + kSample + " --bundle /nonexistent.plugin", 1, "cannot open the plug-in bundle"},
         {"bundle without types", "--ppd " + kSample + " --bundle " + BundleWithoutTypes(), 1, "CFPlugInTypes"},
         {"another model", "--ppd " QV_SOURCE_DIR "/tests/ppd/fixtures/model-lowercase.ppd", 3, "not for the supported printer model"},
+        // Input that used to abort the process or be reported as another model.
+        {"ticket that is a folder", "--ppd " + kSample + " --ticket-in /tmp --ticket-out -", 2,
+         "cannot read the ticket file /tmp: it is a folder"},
+        {"PPD that is a folder", "--ppd /tmp --summary", 2, "cannot read the PPD file /tmp: it is a folder"},
+        {"PPD libcups cannot parse, summary", "--ppd " + kBroken + " --summary", 2,
+         "Missing asterisk in column 1 on line 4"},
+        {"PPD libcups cannot parse, ticket", "--ppd " + kBroken + " --ticket-out -", 2,
+         "Missing asterisk in column 1 on line 4"},
+        {"device URI that is not a URI", "--ppd " + kSample + " --device-uri 'no uri here' --summary", 2,
+         "the device URI 'no uri here' is not a URI"},
+        {"PPD and queue together", "--ppd " + kSample + " --printer qv17", 2, "name two printers"},
+        {"saving without a queue", "--ppd " + kSample + " --save-defaults", 2, "--save-defaults needs --printer QUEUE"},
     };
     for (const Case &c : cases) {
         RunResult run = Colorpane(c.args);
         EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n') >= 1, true) << c.what;
-        EXPECT_EQ(run.out.find("creator:"), std::string::npos) << c.what;
+        EXPECT_EQ(run.out, "") << c.what;
     }
+}
+
+// The pane copies the PPD path into a 100-byte ASCII buffer; the host hands it
+// a path that fits, so that a long or non-ASCII path works.
+TEST(Colorpane, TakesAPPDPathOfAnyLengthAndCharacters)
+{
+    char tmpl[] = "/tmp/qv-host-path-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string deep = dir + "/Farbprofile für den Drucker im zweiten Stock/" + std::string(80, 'p');
+    std::string ppd = deep + "/ORVEN QV17.ppd";
+    ASSERT_EQ(std::system(("mkdir -p '" + deep + "' && cp " + kSample + " '" + ppd + "'").c_str()), 0);
+    RunResult run = Colorpane("--ppd '" + ppd + "' --summary");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Quick Color\tStandard\n"), std::string::npos) << run.out;
+    std::system(("rm -rf " + dir).c_str());
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+// The Color Options plug-in, loaded through its bundle and asked for the print
+// dialog extension interface, as a print dialog loads it.
+#pragma once
+
+#include <string>
+
+#include <Printing/PDE.h>
+
+#include "HostError.h"
+
+struct LoadedPane {
+    const PDEPluginInterface *pde = nullptr;
+    void *interfaceRecord = nullptr;
+    CFPlugInRef plugIn = nullptr;
+};
+
+// The bundle next to the running program: BIN/../ColorOptions.plugin.
+std::string PaneDefaultBundle();
+// Loads the bundle in bundleDir and fills pane; false with status 1 and the
+// reason in error.
+bool PaneLoad(const std::string &bundleDir, LoadedPane &pane, HostError &error);
+// Releases the interface that PaneLoad obtained.
+void PaneRelease(LoadedPane &pane);
