@@ -60,6 +60,12 @@ void CollectTexts(CFArrayRef controls, std::set<std::string> *out)
             if (auto items = static_cast<CFArrayRef>(CFDictionaryGetValue(control, list)))
                 for (CFIndex j = 0; j < CFArrayGetCount(items); ++j)
                     out->insert(Utf8(CFArrayGetValueAtIndex(items, j)));
+        if (auto columns = static_cast<CFArrayRef>(CFDictionaryGetValue(control, CFSTR("Columns"))))
+            for (CFIndex j = 0; j < CFArrayGetCount(columns); ++j)
+                if (CFTypeRef title = CFDictionaryGetValue(
+                        static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(columns, j)), CFSTR("Title")))
+                    if (!Utf8(title).empty())
+                        out->insert(Utf8(title));
         CollectTexts(static_cast<CFArrayRef>(CFDictionaryGetValue(control, CFSTR("Children"))), out);
     }
 }
@@ -77,6 +83,22 @@ TEST(Japanese, EveryStringAndResourceTextIsTranslated)
         EXPECT_TRUE(have.count(key)) << "Localizable: no Japanese for \"" << key << "\"";
     CFRelease(english);
     CFRelease(japanese);
+
+    // The string lists: every list of English has as many Japanese strings.
+    CFDictionaryRef englishLists = ReadDictionary(kResources + "en.lproj/StringLists.plist");
+    CFDictionaryRef japaneseLists = ReadDictionary(kResources + "ja.lproj/StringLists.plist");
+    ASSERT_NE(englishLists, nullptr);
+    ASSERT_NE(japaneseLists, nullptr);
+    for (const std::string &list : KeysOf(englishLists)) {
+        CFStringRef key = CFStringCreateWithCString(nullptr, list.c_str(), kCFStringEncodingUTF8);
+        auto en = static_cast<CFArrayRef>(CFDictionaryGetValue(englishLists, key));
+        auto ja = static_cast<CFArrayRef>(CFDictionaryGetValue(japaneseLists, key));
+        CFRelease(key);
+        ASSERT_NE(ja, nullptr) << "no Japanese string list " << list;
+        EXPECT_EQ(CFArrayGetCount(ja), CFArrayGetCount(en)) << "string list " << list;
+    }
+    CFRelease(englishLists);
+    CFRelease(japaneseLists);
 
     for (const char *nib : {"ColorOptions", "AdvancedOptions"}) {
         CFDictionaryRef file = ReadDictionary(kResources + nib + ".nib.plist");

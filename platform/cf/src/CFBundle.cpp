@@ -165,6 +165,24 @@ void CFBundleSetPreferredLanguages(const char *languages)
         languagesOverride().reset();
 }
 
+CFArrayRef CFBundleCopyBundleLocalizations(CFBundleRef bundle)
+{
+    CFMutableArrayRef out = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    const __CFBundle *b = cfBundle(bundle);
+    if (!b)
+        return out;
+    std::vector<std::string> names = bundleLocalizations(b);
+    const std::string region = developmentRegion(b);
+    std::erase(names, region);
+    names.insert(names.begin(), region);
+    for (const std::string &name : names) {
+        CFStringRef s = cfMakeString(cfFromUTF8(name));
+        CFArrayAppendValue(out, s);
+        CFRelease(s);
+    }
+    return out;
+}
+
 CFArrayRef CFBundleCopyPreferredLocalizationsFromArray(CFArrayRef locArray)
 {
     std::vector<std::string> offered;

@@ -47,7 +47,7 @@
 //                Width     integer 0..32767 (optional, 0)
 //
 // Localization: the texts of a file (window titles, control titles, popup
-// items and tab labels) are written in the development language and looked
+// items, tab labels and column titles) are written in the development language and looked
 // up, as keys, in the strings table named after the file in the bundle's
 // localization: <language>.lproj/<name>.strings, e.g. ja.lproj/
 // AdvancedOptions.strings maps "Profile Management" to its Japanese title.

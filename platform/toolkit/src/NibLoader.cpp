@@ -23,7 +23,8 @@ void localize(CFBundleRef bundle, CFStringRef table, std::string *text)
         CFRelease(found);
 }
 
-// Localizes the control's title, items and tab labels, and its children's.
+// Localizes the control's title, items, tab labels and column titles, and
+// its children's.
 void localizeControl(CFBundleRef bundle, CFStringRef table, NibControl *control)
 {
     localize(bundle, table, &control->title);
@@ -31,6 +32,8 @@ void localizeControl(CFBundleRef bundle, CFStringRef table, NibControl *control)
         localize(bundle, table, &item);
     for (std::string &tab : control->tabs)
         localize(bundle, table, &tab);
+    for (NibControl::Column &column : control->columns)
+        localize(bundle, table, &column.title);
     for (NibControl &child : control->children)
         localizeControl(bundle, table, &child);
 }

@@ -313,8 +313,12 @@ CFStringRef CFBundleCopyLocalizedString(CFBundleRef bundle, CFStringRef key, CFS
 // ("ja:en"; "" for no preference) for the process; null returns to the
 // environment.  For hosts and tests.
 void CFBundleSetPreferredLanguages(const char *languages);
+// The bundle's localizations (its .lproj folders), the development region
+// first (also when it has no folder); +1.
+CFArrayRef CFBundleCopyBundleLocalizations(CFBundleRef bundle);
 // Of the localizations offered, the one the user's languages choose (else
 // the first offered), as an array of one (empty when none are offered); +1.
+// With a bundle's localizations, that is the bundle's localization.
 CFArrayRef CFBundleCopyPreferredLocalizationsFromArray(CFArrayRef locArray);
 Boolean CFBundleLoadExecutable(CFBundleRef bundle);
 void *CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
