@@ -6,6 +6,9 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <cstdio>
+#include <sys/wait.h>
+
 TEST_F(DialogTest, WidgetsMirrorTheModelAndFollowItsChanges)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -77,4 +80,76 @@ TEST_F(DialogTest, SummaryListsTheTwentySevenPairs)
     EXPECT_EQ(dialog->summary()->topLevelItem(1)->text(0), "Brightness");
     EXPECT_EQ(dialog->summary()->topLevelItem(1)->text(1),
               Widget("BrightnessPopup")->findChild<QComboBox *>()->itemText(1));
+}
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string output;
+};
+
+// Runs colorpane-dialog with the arguments (a shell fragment) offscreen.
+ProgramRun RunDialogProgram(const std::string &args)
+{
+    std::string command = "QT_QPA_PLATFORM=offscreen " QV_BINARY_DIR "/bin/colorpane-dialog " + args + " 2>&1";
+    ProgramRun run{-1, ""};
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+        run.output += buffer;
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+} // namespace
+
+TEST_F(DialogTest, BadInputEndsWithAClearMessage)
+{
+    const std::string ppd = home + "/broken.ppd", other = home + "/other.ppd";
+    std::system(("echo 'not a PPD' > " + ppd + " && printf '*PPD-Adobe: \"4.3\"\\n' > " + other).c_str());
+    const struct {
+        std::string args;
+        int status;
+        const char *says;
+    } cases[] = {
+        {"--frobnicate", 2, "unknown option '--frobnicate'"},
+        {"--ppd", 2, "--ppd needs a value"},
+        {"--ppd a.ppd --printer QV17", 2, "two printers"},
+        {"--device-uri socket://x", 2, "--device-uri goes with --ppd"},
+        {"--ppd " + home + "/missing.ppd --home " + home + " --screenshot " + home + "/x.png", 2, "missing.ppd"},
+        {"--ppd " + ppd + " --home " + home + " --screenshot " + home + "/x.png", 2, "broken.ppd"},
+        {"--ppd " + other + " --home " + home + " --screenshot " + home + "/x.png", 3, "not for the supported printer"},
+        {"--ppd " + SamplePPD() + " --home " + home + " --click NoSuchControl --screenshot " + home + "/x.png", 2,
+         "unknown control 'NoSuchControl'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        ProgramRun run = RunDialogProgram(c.args);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
+// The printer walk blocks Initialize: the dialog says why before it starts.
+TEST_F(DialogTest, SaysItLooksForProfilesWhileThePaneStarts)
+{
+    struct Seen {
+        std::unique_ptr<PrintDialog> *dialog;
+        QString status;
+    } seen{&dialog, QString()};
+    int observer = TKAddObserver(
+        [](ControlRef, TKChange change, void *data) {
+            auto *s = static_cast<Seen *>(data);
+            if (change == kTKChangeEmbedding && s->status.isEmpty() && *s->dialog)
+                s->status = (*s->dialog)->status();
+        },
+        &seen);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TKRemoveObserver(observer);
+    EXPECT_EQ(seen.status, QString::fromUtf8("Looking for profiles on the printer…"));
+    EXPECT_TRUE(dialog->status().isEmpty());
 }

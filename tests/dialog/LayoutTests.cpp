@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QHeaderView>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
 
 #include <vector>
@@ -83,6 +85,13 @@ protected:
                     EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width()) << name;
                 auto *combo = w->findChild<QComboBox *>();
                 EXPECT_LE(TextWidth(combo, combo->currentText()) + 24, combo->width()) << name;
+            } else if (auto *list = qobject_cast<QTableView *>(w)) {
+                QAbstractItemModel *columns = list->model();
+                for (int c = 0; c < columns->columnCount(); ++c) {
+                    QString title = columns->headerData(c, Qt::Horizontal).toString();
+                    EXPECT_LE(TextWidth(list->horizontalHeader(), title), list->columnWidth(c))
+                        << name << " column \"" << title.toStdString() << "\"";
+                }
             } else if (kind.kind == kControlKindTabs) {
                 auto *bar = w->findChild<QTabBar *>();
                 EXPECT_LE(bar->sizeHint().width(), bar->width()) << name;
