@@ -133,7 +133,6 @@ int main(int argc, char **argv)
     if (!args.screenshot.empty() && std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    int status = 0;
     {
         PrintDialog dialog;
         if (!args.screenshot.empty())
@@ -160,9 +159,10 @@ int main(int argc, char **argv)
             }
             return 0;
         }
-        status = dialog.exec() == QDialog::Accepted ? 0 : 0;
+        // Printed or cancelled, the dialog did what the person asked: 0.
+        dialog.exec();
         if (dialog.lastJob() != 0)
             std::cout << "job " << dialog.lastJob() << "\n";
     }
-    return status;
+    return 0;
 }
