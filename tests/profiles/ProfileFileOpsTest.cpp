@@ -1,6 +1,7 @@
 // The write probe, the previous copy, removal, and where the files live.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
@@ -62,16 +63,28 @@ TEST_F(ProfileFileOpsTest, RestoreBringsBackTheBackedUpList)
 }
 
 // Without a previous copy a restore must not cost the current list.
-TEST_F(ProfileFileOpsTest, RestoreWithoutPreviousCopyKeepsTheCurrentFile)
+// Without a previous copy, a restore removes the current file when there was
+// none at the backup, and keeps it when the copy is missing for another
+// reason (a failed backup, a discarded copy).
+TEST_F(ProfileFileOpsTest, RestoreWithoutPreviousCopy)
 {
-    // Backing up a missing file makes no copy.
+    // Backing up a missing file makes no copy; the restore puts "no file" back.
     VxPListSwapProfile(2);
     EXPECT_FALSE(FileExists(PreviousPath()));
     WriteMarked(33);
     VxPListSwapProfile(0);
-    EXPECT_EQ(ReadMark(), 33);
+    EXPECT_FALSE(FileExists(CurrentPath()));
 
-    // Neither does a discarded copy.
+    // A copy lost after the backup of an existing file: keep what there is.
+    WriteMarked(22);
+    VxPListSwapProfile(2);
+    ASSERT_TRUE(FileExists(PreviousPath()));
+    std::remove(PreviousPath().c_str());
+    WriteMarked(55);
+    VxPListSwapProfile(0);
+    EXPECT_EQ(ReadMark(), 55);
+
+    // A discarded copy.
     VxPListSwapProfile(2);
     ASSERT_TRUE(FileExists(PreviousPath()));
     VxPListSwapProfile(1);
