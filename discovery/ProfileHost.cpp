@@ -9,6 +9,7 @@
 #include "CustomContext.h"
 #include "DebugMessage.h"
 #include "ProfileFile.h"
+#include "ProfileMerge.h"
 #include "ProfileSnmp.h"
 #include "ProfileWalk.h"
 
@@ -46,9 +47,11 @@ Boolean bHostOfNetLocation(const char *location, char *host, size_t hostSize)
 
 // Copies the network location of the current printer's device URI into
 // location.  False when the session has no printer, the printer no device URI,
-// or the URI no network location that fits.
+// or the URI no network location; a location that does not fit is given as
+// empty, so that it is refused as a host.
 static bool bCurrentNetLocation(PMPrintSession session, char *location, size_t size)
 {
+    location[0] = '\0';
     PMPrinter printer = nullptr;
     if (PMSessionGetCurrentPrinter(session, &printer) != noErr || printer == nullptr)
         return false;
@@ -56,8 +59,9 @@ static bool bCurrentNetLocation(PMPrintSession session, char *location, size_t s
     if (PMPrinterGetDeviceURI(printer, &uri) != noErr || uri == nullptr)
         return false;
     CFStringRef netLocation = CFURLCopyNetLocation(uri);
-    bool found = netLocation != nullptr &&
-                 CFStringGetCString(netLocation, location, static_cast<CFIndex>(size), kCFStringEncodingMacRoman);
+    bool found = netLocation != nullptr;
+    if (found && !CFStringGetCString(netLocation, location, static_cast<CFIndex>(size), kCFStringEncodingMacRoman))
+        location[0] = '\0';
     if (netLocation != nullptr)
         CFRelease(netLocation);
     CFRelease(uri);
@@ -75,8 +79,14 @@ SInt32 GetProfilesFromMIB(CustomContext *context)
     if (!bCurrentNetLocation(context->printSession, location, sizeof location))
         return 0;
     char host[kNetLocationSize];
-    if (!bHostOfNetLocation(location, host, sizeof host))
+    if (!bHostOfNetLocation(location, host, sizeof host)) {
+        // The printer has a network location but it cannot be walked: like
+        // an unreachable printer, so that its entries do not keep the states
+        // of an earlier walk.
+        vSpoolPlist(nullptr, 0, nullptr, 1);
+        vRestructPlistSpool2Current(kWalkFailed);
         return 0;
+    }
 
     // SNMPv1, read community "tundra", OIDs printed by their last label, the
     // table's entry as the root; port, timeout and retries come from the

@@ -46,17 +46,30 @@ const SpoolColumn *pFindColumn(const oid *name)
 }
 
 // Copies a string value up to its first NUL or its end, at most 31 bytes,
-// into a text field, zero-filled behind.
+// into a text field, zero-filled behind.  A longer value is cut before the
+// character that would not fit whole: a UTF-8 name cut inside a character
+// would not be valid text, and the file writer would drop it.
 void vCopyText(char (&field)[kProfileTextSize], const netsnmp_variable_list *var)
 {
     std::memset(field, 0, sizeof field);
     if (var->val.string == nullptr)
         return;
-    size_t length = var->val_len < kProfileTextSize - 1 ? var->val_len : kProfileTextSize - 1;
-    const void *nul = std::memchr(var->val.string, '\0', length);
+    const u_char *text = var->val.string;
+    size_t length = var->val_len;
+    const void *nul = std::memchr(text, '\0', length);
     if (nul != nullptr)
-        length = static_cast<size_t>(static_cast<const u_char *>(nul) - var->val.string);
-    std::memcpy(field, var->val.string, length);
+        length = static_cast<size_t>(static_cast<const u_char *>(nul) - text);
+    if (length > kProfileTextSize - 1) {
+        // Back over the continuation bytes (10xxxxxx) of the character at the
+        // cut, at most three: text that is not UTF-8 is cut at 31 bytes.
+        size_t cut = kProfileTextSize - 1;
+        for (int back = 0; back < 3 && cut > 0 && (text[cut] & 0xC0) == 0x80; back++)
+            cut--;
+        if ((text[cut] & 0xC0) == 0x80)
+            cut = kProfileTextSize - 1;
+        length = cut;
+    }
+    std::memcpy(field, text, length);
 }
 
 // The value of an INTEGER variable as the 32-bit field stores it.

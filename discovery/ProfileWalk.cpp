@@ -167,6 +167,7 @@ SInt32 mib_walk(int argc, char **argv)
 
     int status = STAT_ERROR;
     bool running = true;
+    long walked = 0;  // variables of this walk inside the subtree
     while (running) {
         netsnmp_pdu *pdu = snmp_pdu_create(SNMP_MSG_GETNEXT);
         netsnmp_pdu *response = nullptr;
@@ -201,6 +202,11 @@ SInt32 mib_walk(int argc, char **argv)
                     }
                     std::memcpy(name, vars->name, vars->name_length * sizeof(oid));
                     name_length = vars->name_length;
+                    if (++walked >= kWalkMaxVariables && running) {
+                        MyDebugMessage("[SNMP] Error: the table does not end", walked);
+                        running = false;
+                        exitval = kWalkFailed;
+                    }
                 }
             } else if (response->errstat == SNMP_ERR_NOSUCHNAME) {
                 MyDebugMessage("[UTIL-MIB] End of MIB\n", 0);

@@ -11,12 +11,24 @@ struct CustomContext;
 // Walk results handed to the merge.
 enum {
     kWalkCompleted = 0,   // the table was read to its end
-    kWalkFailed = 1,      // bad arguments or OID, no session, timeout, transport error, OIDs not increasing
+    kWalkFailed = 1,      // bad arguments, OID or host, no session, timeout, transport error, OIDs not
+                          // increasing, more than kWalkMaxVariables variables
     kWalkAgentError = 2,  // the agent answered with an error status other than noSuchName
 };
 
+// The most variables one walk takes from the profile table: twice a full
+// table, which holds at most 500 rows of 7 columns (3,500 variables).  An
+// agent that goes on answering inside the subtree past that (a table that
+// never ends) would block the dialog for ever, so the walk stops there with
+// kWalkFailed.  On the loopback that is a few seconds.
+enum { kWalkMaxVariables = 7000 };
+
 // Backs up the profile list file, then walks the profile table of the
-// session's current printer and merges what it finds.  Always returns 0.
+// session's current printer and merges what it finds.  A printer whose
+// network location names no usable host (one beginning with "-" would be read
+// as an option) counts as a failed walk: the spool is emptied and the merge
+// runs with kWalkFailed, as for a printer that does not answer.  Always
+// returns 0.
 SInt32 GetProfilesFromMIB(CustomContext *context);
 
 // The walk, driven by a command-line style argument vector.  Returns the walk

@@ -134,6 +134,10 @@ OSStatus MyInitialize(PMPDEContext context, PMPDEFlags *flags, PMPDERef ref, Con
 {
     (void) ref;
     PDEInstance *instance = AsInstance(context);
+    if (instance == nullptr || flags == nullptr) {
+        MyDebugMessage("MyInitialize", paramErr);
+        return paramErr;
+    }
     OSStatus status = MyPPDModelConfirmation(printSession);
     if (status != noErr) {
         MyDebugMessage("MyInitialize", status);
@@ -167,11 +171,16 @@ OSStatus MyInitialize(PMPDEContext context, PMPDEFlags *flags, PMPDERef ref, Con
 }
 
 // Embeds the two views the first time, and installs the help handler when it
-// is not installed.  The status of the advanced view and of the installation.
+// is not installed.  The status of the advanced view and of the installation;
+// paramErr for a null instance.
 OSStatus MyOpen(PMPDEContext context)
 {
     PDEInstance *instance = AsInstance(context);
     globalContext = instance;
+    if (instance == nullptr) {
+        MyDebugMessage("MyOpen", paramErr);
+        return paramErr;
+    }
     OSStatus status = noErr;
     if (instance->controlsEmbedded == 0) {
         EmbedViewFromNib(instance, CFSTR("ColorOptions"), CFSTR("MainWindow"),
@@ -188,11 +197,16 @@ OSStatus MyOpen(PMPDEContext context)
     return status;
 }
 
-// Removes the help handler; the controls stay embedded.
+// Removes the help handler; the controls stay embedded.  paramErr for a null
+// instance.
 OSStatus MyClose(PMPDEContext context)
 {
     PDEInstance *instance = AsInstance(context);
     globalContext = instance;
+    if (instance == nullptr) {
+        MyDebugMessage("MyClose", paramErr);
+        return paramErr;
+    }
     OSStatus status = MyRemoveHelpEventHandler(&instance->helpHandlerRef, &instance->helpHandlerUPP);
     instance->helpInstalled = 0;
     MyDebugMessage("MyClose", status);

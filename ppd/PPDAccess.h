@@ -71,6 +71,9 @@ OSStatus GetUIListFromPPD(ppd_file_t *ppd, const char *keyword, CFMutableArrayRe
 // 1 when selecting choice puts option keyword in conflict with the other marked
 // choices, else 0.  The marks and conflict flags are as before on return.
 SInt32 IsPPDChoiceConflicted(ppd_file_t *ppd, const char *keyword, const char *choice);
+// The same for a choice record of option, without looking it up by name (the
+// array builder holds the records; a lookup per choice is quadratic).
+SInt32 IsPPDChoiceRecordConflicted(ppd_file_t *ppd, ppd_option_t *option, ppd_choice_t *choice);
 
 // Stores the string encoding of the PPD's LanguageEncoding in *encoding.
 void GetCFStringEncodingFromPPD(ppd_file_t *ppd, CFStringEncoding *encoding);

@@ -18,8 +18,7 @@ CFArrayRef createElement(ppd_file_t *ppd, ppd_option_t *option, ppd_choice_t *ch
         utf8String(option->defchoice),
         utf8String(choice->choice),
         CreatePPDChoiceText(ppd, choice->text, encoding),
-        IsPPDChoiceConflicted(ppd, option->keyword, choice->choice) ? CFSTR(kPPDConflictTrue)
-                                                                    : CFSTR(kPPDConflictFalse),
+        IsPPDChoiceRecordConflicted(ppd, option, choice) ? CFSTR(kPPDConflictTrue) : CFSTR(kPPDConflictFalse),
     };
     bool complete = true;
     for (const void *s : strings)

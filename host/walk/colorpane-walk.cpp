@@ -2,6 +2,10 @@
 // as the pane does when it is initialised, then prints the three profile
 // lists from the user's profile list file, so that a person can see what the
 // printer holds.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -70,6 +74,39 @@ void vPrintList(const char *className, const ProfileList &list)
     }
 }
 
+// Why the profile list file cannot be written, or "" when it can.  The merge
+// rewrites the file without reporting a failure, so the program looks for
+// itself: a path over the length limit, a folder in the file's place, a file
+// in the preferences folder's place, no permission.
+std::string ListFileProblem()
+{
+    char path[256];
+    if (!VxPListCurrentPath(path, sizeof path))
+        return "cannot write the profile list: its path under the home folder is longer than 255 bytes "
+               "(or there is no home folder)";
+    if (VxPListIsAdminProfile())
+        return "";
+    int error = EACCES;
+    struct stat info;
+    if (stat(path, &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            error = EISDIR;
+        else if (access(path, W_OK) != 0)
+            error = errno;
+    } else if (errno != ENOENT) {
+        error = errno;
+    } else {
+        std::string folder(path, std::strrchr(path, '/') - path);
+        if (stat(folder.c_str(), &info) != 0)
+            error = errno;
+        else if (!S_ISDIR(info.st_mode))
+            error = ENOTDIR;
+        else if (access(folder.c_str(), W_OK) != 0)
+            error = errno;
+    }
+    return std::string("cannot write the profile list ") + path + ": " + std::strerror(error);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -91,18 +128,29 @@ int main(int argc, char **argv)
     PMPrintSession session = PMHostCreateSession();
     CFStringRef ppd = CreateString(options.ppd);
     CFStringRef uri = CreateString(options.deviceURI);
-    if (session == nullptr || ppd == nullptr || uri == nullptr ||
-        PMHostSessionSetPrinter(session, CFSTR("QV17"), ppd, uri) != noErr) {
+    bool ready = session != nullptr && ppd != nullptr && uri != nullptr &&
+                 PMHostSessionSetPrinter(session, CFSTR("QV17"), ppd, uri) == noErr;
+    if (uri != nullptr)
+        CFRelease(uri);
+    if (ppd != nullptr)
+        CFRelease(ppd);
+    if (ready) {
+        auto context = std::make_unique<CustomContext>();
+        context->printSession = session;
+        GetProfilesFromMIB(context.get());
+    }
+    if (session != nullptr)
+        PMHostReleaseSession(session);
+    if (!ready) {
         std::fprintf(stderr, "colorpane-walk: cannot set up a printing session for %s\n", options.deviceURI.c_str());
         return 1;
     }
-    CFRelease(uri);
-    CFRelease(ppd);
 
-    auto context = std::make_unique<CustomContext>();
-    context->printSession = session;
-    GetProfilesFromMIB(context.get());
-    PMHostReleaseSession(session);
+    std::string problem = ListFileProblem();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "colorpane-walk: %s\n", problem.c_str());
+        return 1;
+    }
 
     auto lists = std::make_unique<ProfileList[]>(3);
     VxPListReadProfile_All(&lists[0], &lists[1], &lists[2]);

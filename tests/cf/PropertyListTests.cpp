@@ -1,6 +1,7 @@
 // Property lists (checked against python3's plistlib as an independent peer)
 // and the whole-file reads and atomic writes behind them.
 #include "CFTestSupport.h"
+#include "BinaryPlistBuilder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -244,6 +245,41 @@ TEST_F(PropertyListTest, BinaryStringsWithNulAreRefused)
         EXPECT_EQ(CFPropertyListCreateFromXMLData(nullptr, data, kCFPropertyListImmutable, &why), nullptr);
         EXPECT_TRUE(why != nullptr);
         CFRelease(why);
+    }
+}
+
+// Binary lists are handed to a parser that recurses once per level and copies
+// an object for every reference to it: nesting past the XML reader's limit,
+// circular references and references that multiply are refused, quickly and
+// with a reason, before it sees them; the same shapes within limits read.
+TEST_F(PropertyListTest, BinaryObjectGraphsAreBoundedBeforeParsing)
+{
+    struct Case {
+        const char *why;
+        std::string bytes;
+        bool reads;
+    } const cases[] = {
+        {"100,000 nested arrays", binplist::nestedArrays(100000), false},
+        {"one level past the limit", binplist::nestedArrays(258), false},
+        {"at the limit", binplist::nestedArrays(257), true},
+        {"an array holding itself", binplist::file({binplist::array({0})}), false},
+        {"a dictionary holding itself", binplist::file({binplist::dict({1}, {0}), binplist::ascii("k")}), false},
+        {"references doubling over 60 levels", binplist::nestedArrays(60, 2), false},
+        {"references doubling over 10 levels", binplist::nestedArrays(10, 2), true},
+        {"a reference past the objects", binplist::file({binplist::array({7})}), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        CFHold<CFDataRef> data(
+            CFDataCreate(nullptr, reinterpret_cast<const UInt8 *>(c.bytes.data()), CFIndex(c.bytes.size())));
+        CFStringRef why = nullptr;
+        CFPropertyListRef plist = CFPropertyListCreateFromXMLData(nullptr, data, kCFPropertyListImmutable, &why);
+        EXPECT_EQ(plist != nullptr, c.reads);
+        EXPECT_EQ(why != nullptr, !c.reads);
+        if (plist)
+            CFRelease(plist);
+        if (why)
+            CFRelease(why);
     }
 }
 

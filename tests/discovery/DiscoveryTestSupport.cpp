@@ -101,3 +101,11 @@ Rows OneEntryPerState()
         {4, 44, "STATE4.ICC", 5, "Four"}, {5, 505, "STATE5.ICC", 4, "Five"}, {6, 506, "STATE6.ICC", 4, "Six"},
     };
 }
+
+Rows AfterFailedWalk()
+{
+    return {{6, 43, "STATE3.ICC", 5, "Three"},
+            {6, 44, "STATE4.ICC", 5, "Four"},
+            {5, 505, "STATE5.ICC", 4, "Five"},
+            {6, 506, "STATE6.ICC", 4, "Six"}};
+}

@@ -62,3 +62,6 @@ private:
 // One entry in each of the states 1 to 6 (all with a device index and a valid
 // file name), the list a failed walk is checked against.
 Rows OneEntryPerState();
+// OneEntryPerState() after a failed walk that found nothing: the printer
+// entries in the menus become user entries, the others are dropped.
+Rows AfterFailedWalk();

@@ -111,12 +111,42 @@ TEST_F(NoWalkTest, PrinterWithoutDeviceURI)
     EXPECT_EQ(WalkPrinterWithURI(nullptr), 0);
 }
 
-TEST_F(NoWalkTest, DeviceURIsWithoutAUsableHost)
+TEST_F(NoWalkTest, DeviceURIsWithoutANetworkLocation)
 {
-    std::string longHost = "socket://" + std::string(300, 'a') + ":9100/";
-    for (const char *uri : {"file:///dev/null", "socket://:9100/", "socket://-Ci/", longHost.c_str()}) {
+    for (const char *uri : {"file:///dev/null", "socket:///"}) {
         SCOPED_TRACE(uri);
         EXPECT_EQ(WalkPrinterWithURI(uri), 0);
+    }
+}
+
+// A printer whose network location names no usable host (a host beginning
+// with "-" would be read as an option) counts as a failed walk, as an
+// unreachable one does: the spool of an earlier walk is emptied and the merge
+// runs, so printer entries do not keep the states that walk gave them.
+TEST(RefusedHostTest, MergesAsAFailedWalk)
+{
+    std::string longHost = "socket://" + std::string(300, 'a') + ":9100/";
+    for (const char *uri : {"socket://-Ci/", "socket://-Ci:161/", "socket://:9100/", longHost.c_str()}) {
+        SCOPED_TRACE(uri);
+        TempHome home;
+        ASSERT_TRUE(SeedFile(OneEntryPerState()));
+        // A row left in the spool by an earlier walk must not be merged again.
+        PlistForSpool = MakeList({{0, 7, "STALE.ICC", 4, "Stale", 1}});
+
+        PMPrintSession session = PMHostCreateSession();
+        CFStringRef ppd = CFStringCreateWithCString(nullptr, QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd",
+                                                    kCFStringEncodingUTF8);
+        CFStringRef deviceURI = CFStringCreateWithCString(nullptr, uri, kCFStringEncodingUTF8);
+        PMHostSessionSetPrinter(session, CFSTR("QV17"), ppd, deviceURI);
+        CustomContext context{};
+        context.printSession = session;
+        EXPECT_EQ(GetProfilesFromMIB(&context), 0);
+        CFRelease(deviceURI);
+        CFRelease(ppd);
+        PMHostReleaseSession(session);
+
+        EXPECT_EQ(PlistForSpool.iNum, 0);
+        EXPECT_EQ(ReadFile().rgb, AfterFailedWalk());
     }
 }
 

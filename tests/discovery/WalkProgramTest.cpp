@@ -1,12 +1,18 @@
 // colorpane-walk's command line: a bad one ends with one clear line on stderr
 // and exit status 2, before any walk (so the real preferences stay untouched).
+// A walk whose list cannot be written, or a session that cannot be set up,
+// ends with one line and exit status 1.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "DiscoveryTestSupport.h"
 
 namespace {
 
@@ -67,6 +73,60 @@ TEST(WalkProgramTest, HelpPrintsTheUsage)
     Outcome outcome = RunWalkProgram("--help");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "usage: colorpane-walk --device-uri URI [--ppd FILE] [--home DIR]\n");
+}
+
+// Profile list files that cannot be written: the walk's merge fails quietly,
+// the program says what failed and exits with 1.  The host "-Ci" is refused,
+// which merges as a failed walk without any network.
+TEST(WalkProgramTest, UnwritableListFileIsReported)
+{
+    namespace fs = std::filesystem;
+    TempHome home;
+    const std::string preferences = home.path() + "/Library/Preferences";
+    const std::string file = preferences + "/net.colorpane.printers.QV17PS.profile.plist";
+    const std::string longHome = home.path() + "/" + std::string(240, 'h');
+    struct {
+        const char *why;
+        std::string home;
+        std::string reason;
+    } const table[] = {
+        {"a folder in the file's place", home.path() + "/folder",
+         "cannot write the profile list " + home.path() + "/folder/Library/Preferences/"
+             "net.colorpane.printers.QV17PS.profile.plist: Is a directory"},
+        {"preferences a file", home.path() + "/file",
+         "cannot write the profile list " + home.path() + "/file/Library/Preferences/"
+             "net.colorpane.printers.QV17PS.profile.plist: Not a directory"},
+        {"home path over the limit", longHome,
+         "cannot write the profile list: its path under the home folder is longer than 255 bytes (or there is no "
+         "home folder)"},
+    };
+    fs::create_directories(home.path() + "/folder/Library/Preferences/net.colorpane.printers.QV17PS.profile.plist");
+    fs::create_directories(home.path() + "/file/Library");
+    std::ofstream(home.path() + "/file/Library/Preferences") << "not a folder";
+    fs::create_directories(longHome);
+    for (const auto &t : table) {
+        SCOPED_TRACE(t.why);
+        Outcome outcome = RunWalkProgram("--device-uri socket://-Ci/ --home '" + t.home + "'");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "colorpane-walk: " + t.reason + "\n");
+    }
+
+    // The same walk into a writable home succeeds and prints nothing (the
+    // lists are empty).
+    Outcome fine = RunWalkProgram("--device-uri socket://-Ci/ --home '" + home.path() + "'");
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_EQ(fine.err, "");
+}
+
+// A device URI that is not one cannot make a session: one line, status 1, and
+// nothing left allocated (the leak checker would change the status).
+TEST(WalkProgramTest, BadDeviceURIIsReported)
+{
+    Outcome outcome = RunWalkProgram("--device-uri 'ipp://host/%zz'");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "colorpane-walk: cannot set up a printing session for ipp://host/%zz\n");
 }
 
 } // namespace

@@ -131,15 +131,13 @@ struct EndCase {
     SInt32 result;
     SInt32 spooled;
     Rows rgbAfter;
+    double extraSeconds = 0;  // a walk that takes its full bound of requests
 };
 
 const Rows kAfterCompleted = {{1, 41, "STATE1.ICC", 4, "One"},  {1, 42, "STATE2.ICC", 4, "Two"},
                               {6, 43, "STATE3.ICC", 5, "Three"}, {6, 44, "STATE4.ICC", 5, "Four"},
                               {5, 505, "STATE5.ICC", 4, "Five"}, {6, 506, "STATE6.ICC", 4, "Six"}};
-const Rows kAfterFailed = {{6, 43, "STATE3.ICC", 5, "Three"},
-                           {6, 44, "STATE4.ICC", 5, "Four"},
-                           {5, 505, "STATE5.ICC", 4, "Five"},
-                           {6, 506, "STATE6.ICC", 4, "Six"}};
+const Rows kAfterFailed = AfterFailedWalk();
 
 // A row merged after a failed walk takes the first free slot, the one the
 // dropped state-1 entry left.
@@ -164,6 +162,8 @@ const EndCase kEndCases[] = {
     {"session cannot be opened", nullptr, nullptr, "unix:/nonexistent/qv-agent", kProfileEntryOidText, kWalkFailed,
      0, kAfterFailed},
     {"root OID does not parse", nullptr, nullptr, kLoopback, "1.3.6.x.4", kWalkFailed, 0, kAfterFailed},
+    {"a table that never ends: stopped after kWalkMaxVariables", nullptr, "endless", kLoopback,
+     kProfileEntryOidText, kWalkFailed, 0, kAfterFailed, 30.0},
 };
 
 void PrintTo(const EndCase &c, std::ostream *out)
@@ -197,8 +197,9 @@ TEST_P(WalkEndTest, EndsWithItsResultAndMerges)
     ASSERT_TRUE(stored.read);
     EXPECT_EQ(stored.rgb, c.rgbAfter);
     // Only a silent agent makes the walk wait for the library's timeout and
-    // retries; every other way out is quick.
-    EXPECT_LT(seconds, kTimeoutSeconds * (kRetries + 1) + 3.0);
+    // retries, and an endless table for its bound of requests; every other way
+    // out is quick.
+    EXPECT_LT(seconds, kTimeoutSeconds * (kRetries + 1) + 3.0 + c.extraSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, WalkEndTest, ::testing::ValuesIn(kEndCases),
@@ -243,6 +244,23 @@ TEST_F(WalkTest, HostileValuesAreIgnoredOrCut)
     Rows cmyk = {{2, 23, "NUL.ICC", 5, "", 3}};
     EXPECT_EQ(stored.sim, cmyk);
     EXPECT_EQ(stored.dst, cmyk);
+}
+
+// Names longer than 31 bytes are cut before the character that does not fit
+// whole, so that they stay valid UTF-8 and reach the file; a name of exactly
+// 31 bytes is kept.
+TEST_F(WalkTest, LongUTF8NamesAreCutAtACharacterBoundary)
+{
+    StartAgent(kFixtures + "utf8.snmprec");
+    ASSERT_EQ(Walk(), kWalkCompleted);
+
+    const std::string a(30, 'A'), b(29, 'B'), c = std::string(29, 'C') + "\xC3\xA9";
+    EXPECT_EQ(SpoolText(0, false), a);
+    EXPECT_EQ(SpoolText(1, false), b);
+    EXPECT_EQ(SpoolText(2, false), c);
+    EXPECT_EQ(ReadFile().rgb, (Rows{{2, 31, "UTF8A.ICC", 4, a, 1},
+                                    {2, 32, "UTF8B.ICC", 4, b, 1},
+                                    {2, 33, "UTF8C.ICC", 4, c, 1}}));
 }
 
 // A table of 500 rows (3,000 variables) fills the list; with one user entry

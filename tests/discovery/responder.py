@@ -7,6 +7,8 @@ Usage: responder.py PORT MODE
   empty   answers every request with an empty variable list
   silent  answers only GET requests (so the test can see it is up); never
           answers a GETNEXT
+  endless a table that never ends: every GETNEXT is answered with a larger
+          OID inside the subtree (column 6, row one past the one asked for)
 Every answer is hand-built BER; only 127.0.0.1 is ever bound.
 """
 import socket
@@ -110,6 +112,13 @@ def next_in_row(requested):
     return ENTRY + suffix, value(kind, v)
 
 
+def endless_next(requested):
+    column = ENTRY + (6, 1)
+    if requested[:len(column)] == column and len(requested) == len(column) + 1:
+        return column + (requested[-1] + 1,), enc_int(0)
+    return column + (1,), enc_int(0)
+
+
 def main():
     port, mode = int(sys.argv[1]), sys.argv[2]
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -126,6 +135,8 @@ def main():
             continue
         elif mode == "empty":
             reply = answer(community, reqid, [])
+        elif mode == "endless":
+            reply = answer(community, reqid, [endless_next(requested)])
         else:
             reply = answer(community, reqid, [next_in_row(requested)])
         sock.sendto(reply, peer)

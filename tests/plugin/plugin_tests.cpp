@@ -113,10 +113,19 @@ TEST_F(PluginShell, FactoryRefusesUnknownTypes)
     MyFreeBundle();
 }
 
-TEST_F(PluginShell, TerminateWithoutInstance)
+// Operations handed no instance leave globalContext null and do not touch
+// anything: Terminate answers 0, the others paramErr.
+TEST_F(PluginShell, OperationsWithoutInstance)
 {
     EXPECT_EQ(MyTerminate(nullptr, noErr), noErr);
     EXPECT_EQ(globalContext, nullptr);
+    EXPECT_EQ(MyOpen(nullptr), paramErr);
+    EXPECT_EQ(globalContext, nullptr);
+    EXPECT_EQ(MyClose(nullptr), paramErr);
+    EXPECT_EQ(globalContext, nullptr);
+    PMPDEFlags flags = 7;
+    EXPECT_EQ(MyInitialize(nullptr, &flags, nullptr, nullptr, nullptr), paramErr);
+    EXPECT_EQ(flags, 7u);
 }
 
 // A dialog's pane: the host window, its 440 x 310 user pane, a session.

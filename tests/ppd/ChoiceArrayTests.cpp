@@ -1,8 +1,12 @@
 // Choice arrays of the sample PPD and of small fixtures: their elements, the
 // conflict markers, a missing option, and the (keyword, choice) lookup.
+#include "LargePPD.h"
 #include "PPDTestSupport.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -162,6 +166,119 @@ TEST(ChoiceArray, ConflictMarkersJudgeEachChoiceAgainstTheOtherDefaults)
     // Unknown options and choices are not in conflict.
     EXPECT_EQ(IsPPDChoiceConflicted(file.ppd, "VxNoSuchOption", "On"), 0);
     EXPECT_EQ(IsPPDChoiceConflicted(file.ppd, "VxEdgeType", "NoSuchChoice"), 0);
+}
+
+// The conflict test by name as libcups offers it: mark the choice with
+// ppdMarkOption, read the flag, mark the previous choice again (or take the
+// tested one out of the marked set when there was none).
+SInt32 ConflictByMarkingByName(ppd_file_t *ppd, ppd_option_t *option, ppd_choice_t *choice)
+{
+    ppd_choice_t *previous = ppdFindMarkedChoice(ppd, option->keyword);
+    if (previous && std::string(previous->choice) == choice->choice)
+        return option->conflicted ? 1 : 0;
+    std::vector<std::pair<ppd_option_t *, char>> flags;
+    for (ppd_option_t *o = ppdFirstOption(ppd); o; o = ppdNextOption(ppd))
+        flags.emplace_back(o, o->conflicted);
+    ppdMarkOption(ppd, option->keyword, choice->choice);
+    const SInt32 conflicted = option->conflicted ? 1 : 0;
+    if (previous) {
+        ppdMarkOption(ppd, option->keyword, previous->choice);
+    } else {
+        ppd_choice_t *marked = ppdFindMarkedChoice(ppd, option->keyword);
+        cupsArrayRemove(ppd->marked, marked);
+        marked->marked = 0;
+        for (auto &[o, flag] : flags)
+            o->conflicted = flag;
+    }
+    return conflicted;
+}
+
+// The marks of every option (its marked choice or none) and its flag.
+std::vector<std::string> MarksOf(ppd_file_t *ppd, const std::vector<ppd_option_t *> &options)
+{
+    std::vector<std::string> marks;
+    for (ppd_option_t *o : options) {
+        ppd_choice_t *marked = ppdFindMarkedChoice(ppd, o->keyword);
+        marks.push_back(std::string(o->keyword) + "=" + (marked ? marked->choice : "-") +
+                        (o->conflicted ? " conflicted" : ""));
+    }
+    return marks;
+}
+
+// The conflict test works from the choice records it is given.  On every
+// fixture, two copies of the PPD with their defaults marked go through every
+// choice of every option, one by marking by name, one by the records: each
+// choice gets the same marker and the marks and flags end the same.
+TEST(ChoiceArray, ConflictMarkersEqualThoseOfMarkingByName)
+{
+    std::vector<std::string> files = {SamplePPDPath()};
+    for (const auto &entry : std::filesystem::directory_iterator(QV_SOURCE_DIR "/tests/ppd/fixtures"))
+        if (entry.path().extension() == ".ppd")
+            files.push_back(entry.path().string());
+    for (const std::string &path : files) {
+        SCOPED_TRACE(path);
+        OpenedPPD byName(path), byRecord(path);
+        ASSERT_NE(byName.ppd, nullptr);
+        ASSERT_NE(byRecord.ppd, nullptr);
+        ppdMarkDefaults(byName.ppd);
+        ppdMarkDefaults(byRecord.ppd);
+        std::vector<ppd_option_t *> namedOptions, recordOptions;
+        for (ppd_option_t *o = ppdFirstOption(byName.ppd); o; o = ppdNextOption(byName.ppd))
+            namedOptions.push_back(o);
+        for (ppd_option_t *o = ppdFirstOption(byRecord.ppd); o; o = ppdNextOption(byRecord.ppd))
+            recordOptions.push_back(o);
+        ASSERT_EQ(namedOptions.size(), recordOptions.size());
+        for (size_t i = 0; i < recordOptions.size(); ++i) {
+            for (int k = 0; k < recordOptions[i]->num_choices; ++k) {
+                SCOPED_TRACE(std::string(recordOptions[i]->keyword) + " " + recordOptions[i]->choices[k].choice);
+                EXPECT_EQ(IsPPDChoiceRecordConflicted(byRecord.ppd, recordOptions[i], &recordOptions[i]->choices[k]),
+                          ConflictByMarkingByName(byName.ppd, namedOptions[i], &namedOptions[i]->choices[k]));
+                EXPECT_EQ(MarksOf(byRecord.ppd, recordOptions), MarksOf(byName.ppd, namedOptions));
+            }
+        }
+    }
+}
+
+// Choices of the generated large option.  Under AddressSanitizer libcups's
+// own parser is quadratic in an option's choices (it grows the choice list one
+// element at a time and the sanitizer's realloc always copies), so the
+// sanitized build uses fewer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLargeChoices = 3000;
+#else
+constexpr int kLargeChoices = 70000;
+#endif
+
+// An option of 70,000 choices (generated here) builds its array with one
+// marker per choice, the constrained one alone in conflict, and its default
+// marked again afterwards.  Looking each choice up by name made this take
+// minutes.
+TEST(ChoiceArray, LargeOptionBuildsItsArray)
+{
+    constexpr int kChoices = kLargeChoices;
+    char dir[] = "/tmp/qv-ppd-large-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/large.ppd";
+    ASSERT_TRUE(WriteLargePPD(path, kChoices));
+    {
+        OpenedPPD file(path);
+        ASSERT_NE(file.ppd, nullptr);
+        ppdMarkDefaults(file.ppd);
+        ChoiceArray choices;
+        ASSERT_EQ(GetPPDArrayForUIOption(file.ppd, "VxHuge", &choices.array), noErr);
+        ASSERT_EQ(CFArrayGetCount(choices.array), kChoices);
+        std::vector<CFIndex> conflicting;
+        for (CFIndex k = 0; k < kChoices; ++k)
+            if (ElementString(choices.array, k, kPPDElementConflict) == kPPDConflictTrue)
+                conflicting.push_back(k);
+        EXPECT_EQ(conflicting, std::vector<CFIndex>{kChoices / 2});
+        EXPECT_EQ(ElementString(choices.array, kChoices - 1, kPPDElementChoiceKeyword), LargeChoice(kChoices - 1));
+        ppd_choice_t *marked = ppdFindMarkedChoice(file.ppd, "VxHuge");
+        ASSERT_NE(marked, nullptr);
+        EXPECT_STREQ(marked->choice, "H00000");
+        EXPECT_FALSE(ppdFindOption(file.ppd, "VxHuge")->conflicted);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ChoiceArray, KeyPairLookupIsExact)

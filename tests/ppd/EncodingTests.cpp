@@ -69,6 +69,7 @@ TEST(PPDEncoding, FixtureTextsComeOutAsWritten)
         {"encoding-utf8.ppd", "Café € 標準"},
         {"encoding-unknown.ppd", "Café ü"},  // Mac Roman bytes
         {"encoding-none.ppd", "Café ±"},     // ISO Latin 1, the PPD default
+        {"encoding-repeated.ppd", "Café ±"}, // ISO Latin 1, given twice
     };
     for (const auto &c : cases) {
         OpenedPPD file(FixturePath(c.file));

@@ -1,6 +1,7 @@
 // Resource files: building windows from the fixture bundle, and the statuses
 // for missing and malformed files.
 #include "ToolkitTestSupport.h"
+#include "../cf/BinaryPlistBuilder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -219,6 +220,9 @@ TEST(NibFormat, MalformedFilesAreRefusedWhole)
         {"property twice",
          fileWithColumns("<dict><key>Property</key><string>abcd</string><key>Kind</key><string>text</string></dict>"
                          "<dict><key>Property</key><string>abcd</string><key>Kind</key><string>chbx</string></dict>")},
+        // A binary resource file nested far beyond any real one: refused before
+        // it is parsed, not a stack overflow.
+        {"100,000 nested binary arrays", binplist::nestedArrays(100000)},
     };
     for (const Case &c : cases) {
         TempBundle b(c.text);

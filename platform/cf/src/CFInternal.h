@@ -194,8 +194,13 @@ std::string cfStringUTF8(CFTypeRef str);
 bool cfURLFilePath(CFURLRef url, std::string &path);
 
 // ---- Property lists ----------------------------------------------------------
-// Deeper trees are refused rather than risking the stack on hostile input.
+// Deeper trees are refused rather than risking the stack on hostile input;
+// the XML reader, the binary reader's pre-check and the writer share it.
 constexpr int kCFPropertyListMaxDepth = 256;
+// A binary list may refer to one object from many places, and libplist copies
+// it each time: lists that would expand to more objects than this are refused
+// rather than letting a few hundred bytes grow without bound.
+constexpr uint64_t kCFPropertyListMaxObjects = 1u << 20;
 
 // The value of a hexadecimal digit (either case), or -1.
 inline int HexDigitValue(UInt32 c)
