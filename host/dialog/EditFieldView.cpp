@@ -3,6 +3,8 @@
 // input calls, so that the pane's filters judge what a person types.
 #include "ControlViews.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>

@@ -3,6 +3,8 @@
 // widest title.
 #include "ControlViews.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>

@@ -2,6 +2,8 @@
 // the content area, beneath the tab panes that the model embeds in it.
 #include "ControlViews.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QSignalBlocker>
 #include <QTabBar>
