@@ -133,15 +133,19 @@ protected:
             input([c, key, modifiers] { return TKUserKey(c, key.constData(), modifiers); });
         }
     }
-    // An input method's composition is the toolkit's inline input: the view
-    // hands the committed text over (the composing text stays in the input
-    // method's own window until then).
+    // An input method's composition is the toolkit's inline input.  While
+    // it composes, the field shows the composing text the way Qt shows it,
+    // apart from the field's text (which stays the model's); the committed
+    // text goes to the toolkit, whose rules decide what the field keeps.
     void inputMethodEvent(QInputMethodEvent *event) override
     {
         if (event->commitString().isEmpty()) {
-            event->accept();
+            QInputMethodEvent preedit(event->preeditString(), event->attributes());
+            QLineEdit::inputMethodEvent(&preedit);
             return;
         }
+        QInputMethodEvent done;
+        QLineEdit::inputMethodEvent(&done); // the composing text goes
         QByteArray text = event->commitString().toUtf8();
         bool japanese = false;
         for (QChar ch : event->commitString())
@@ -149,7 +153,10 @@ protected:
         ControlRef c = control_;
         ScriptCode script = japanese ? ScriptCode(smJapanese) : ScriptCode(smRoman);
         LangCode language = japanese ? LangCode(langJapanese) : LangCode(0);
+        QPointer<EditFieldView> self(this);
         input([c, text, script, language] { return TKUserComposeText(c, text.constData(), script, language); });
+        if (self)
+            refresh(kTKChangeText);
         event->accept();
     }
     void focusInEvent(QFocusEvent *event) override

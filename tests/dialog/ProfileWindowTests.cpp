@@ -34,8 +34,17 @@ protected:
                 actions(window);
             });
         });
+        // The walk blocks the click: the dialog says so before it starts.
+        QString said;
+        auto starting = QObject::connect(&dialog->mirror(), &ViewMirror::inputStarting, [&](ControlRef control) {
+            if (control == Control("ManageProfileButton"))
+                said = dialog->status();
+        });
         ClickWidget("ManageProfileButton");
         QObject::disconnect(connection);
+        QObject::disconnect(starting);
+        EXPECT_EQ(said, QString::fromUtf8("Looking for profiles on the printer…"));
+        EXPECT_TRUE(dialog->status().isEmpty());
         EXPECT_TRUE(ran);
         EXPECT_EQ(TKModalDepth(), 0);
         EXPECT_EQ(dialog->modalWindows().current(), nullptr);
@@ -86,6 +95,10 @@ TEST_F(ProfileWindowTest, TypingFollowsTheFieldRulesAndOkKeepsTheProfile)
         QGuiApplication::clipboard()->setText("Proof\x01");
         QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(FieldText("ProfileNameEditText", w), "Proof");
+        QInputMethodEvent composing(" sto", {});
+        QCoreApplication::sendEvent(name, &composing);
+        EXPECT_EQ(FieldText("ProfileNameEditText", w), "Proof"); // composing is not typing yet
+        EXPECT_EQ(name->text(), "Proof");
         QInputMethodEvent compose;
         compose.setCommitString(" stock");
         QCoreApplication::sendEvent(name, &compose);
