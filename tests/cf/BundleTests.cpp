@@ -1,7 +1,9 @@
 // Bundles, localized strings and plug-in loading against fixture bundles.
 #include "CFTestSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +51,7 @@ TEST_F(BundleTest, OneObjectPerFolderFoundByIdentifier)
 
 TEST_F(BundleTest, LocalizedStringsFromDevelopmentRegion)
 {
+    CFBundleSetPreferredLanguages(""); // no preference, whatever the environment says
     CFHold<CFURLRef> url(folderURL(kSample));
     CFHold<CFBundleRef> bundle(CFBundleCreate(nullptr, url));
     ASSERT_TRUE(bundle.get());
@@ -74,6 +77,98 @@ TEST_F(BundleTest, LocalizedStringsFromDevelopmentRegion)
         CFHold<CFStringRef> got(CFBundleCopyLocalizedString(bundle, key, value, table));
         EXPECT_EQ(utf8(got), c.expect);
     }
+    CFBundleSetPreferredLanguages(nullptr);
+}
+
+// Sets the locale variables for one case and puts them back afterwards.
+class LocaleEnvironment {
+public:
+    explicit LocaleEnvironment(std::initializer_list<std::pair<const char *, const char *>> values)
+    {
+        for (const char *name : kNames) {
+            const char *v = std::getenv(name);
+            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+            unsetenv(name);
+        }
+        for (const auto &[name, value] : values)
+            setenv(name, value, 1);
+    }
+    ~LocaleEnvironment()
+    {
+        for (const auto &[name, value] : saved)
+            value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    }
+
+private:
+    static constexpr const char *kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::pair<const char *, std::optional<std::string>>> saved;
+};
+
+std::string chosenOf(std::initializer_list<const char *> offered)
+{
+    CFHold<CFMutableArrayRef> array(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (const char *o : offered) {
+        CFHold<CFStringRef> s(makeUTF8(o));
+        CFArrayAppendValue(array, s);
+    }
+    CFHold<CFArrayRef> chosen(CFBundleCopyPreferredLocalizationsFromArray(array));
+    return CFArrayGetCount(chosen) == 1 ? utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(chosen, 0))) : "";
+}
+
+// The language comes from the locale variables as gettext reads them.
+TEST_F(BundleTest, LanguageFollowsTheLocaleAsGettextDoes)
+{
+    struct Case {
+        std::initializer_list<std::pair<const char *, const char *>> env;
+        const char *chosen; // of en, ja, de (en when nothing fits)
+    } cases[] = {
+        {{{"LANG", "ja_JP.UTF-8"}}, "ja"},
+        {{{"LANG", "de_AT@euro"}}, "de"},
+        {{}, "en"},
+        {{{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "de_DE"}}, "de"},
+        {{{"LC_MESSAGES", "de_DE"}, {"LC_ALL", "ja_JP"}}, "ja"},
+        {{{"LANG", "de_DE"}, {"LANGUAGE", "fr:ja_JP:de"}}, "ja"},  // the colon list, in order
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "ja"}}, "en"},         // C: LANGUAGE does not count
+        {{{"LC_ALL", "POSIX"}, {"LANG", "ja_JP"}}, "en"},
+        {{{"LANG", "fr_FR"}}, "en"},
+        {{{"LANG", "ja-JP"}}, "ja"},
+    };
+    for (const Case &c : cases) {
+        LocaleEnvironment env(c.env);
+        std::string trace;
+        for (const auto &[name, value] : c.env)
+            trace += std::string(name) + "=" + value + " ";
+        SCOPED_TRACE(trace);
+        EXPECT_EQ(chosenOf({"en", "ja", "de"}), c.chosen);
+    }
+    EXPECT_EQ(chosenOf({}), "");
+
+    // A host's choice wins over the environment until it is withdrawn.
+    LocaleEnvironment env({{"LANG", "de_DE.UTF-8"}});
+    CFBundleSetPreferredLanguages("ja");
+    EXPECT_EQ(chosenOf({"en", "ja", "de"}), "ja");
+    CFBundleSetPreferredLanguages(nullptr);
+    EXPECT_EQ(chosenOf({"en", "ja", "de"}), "de");
+}
+
+// A bundle answers from the user's language when it has it, from its
+// development region when not; both for strings and for resources.
+TEST_F(BundleTest, BundleLookupsUseTheChosenLocalization)
+{
+    CFHold<CFURLRef> url(folderURL(kSample));
+    CFHold<CFBundleRef> bundle(CFBundleCreate(nullptr, url));
+    ASSERT_TRUE(bundle.get());
+    const struct {
+        const char *languages;
+        const char *cancel;
+    } cases[] = {{"en_US", "not the development region"}, {"ja:de", "Abbrechen"}, {"fr", "Abbrechen"}, {"de:en", "Abbrechen"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.languages);
+        CFBundleSetPreferredLanguages(c.languages);
+        CFHold<CFStringRef> got(CFBundleCopyLocalizedString(bundle, CFSTR("Cancel"), nullptr, nullptr));
+        EXPECT_EQ(utf8(got), c.cancel);
+    }
+    CFBundleSetPreferredLanguages(nullptr);
 }
 
 TEST_F(BundleTest, ResourceAndExecutableURLs)

@@ -225,3 +225,60 @@ TEST_F(Model, DisposingOfAWindowSparesTheControlsMovedOut)
 }
 
 } // namespace
+
+namespace {
+
+Rect boundsOf(ControlRef control)
+{
+    Rect r{};
+    GetControlBounds(control, &r);
+    return r;
+}
+
+bool operator==(const Rect &a, const Rect &b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+Rect moved(Rect r, int dh, int dv)
+{
+    return {SInt16(r.top + dv), SInt16(r.left + dh), SInt16(r.bottom + dv), SInt16(r.right + dh)};
+}
+
+} // namespace
+
+// Bounds are in window coordinates at every depth: moving a container takes
+// what it holds along, resizing it does not, and embedding keeps bounds.
+TEST_F(Model, MovingAContainerMovesWhatItHolds)
+{
+    ControlRef tabs = named("Tabs"), pane = named("FirstTabPane"), popup = named("ColorPopup");
+    EmbedControl(popup, pane);
+    const Rect tabsAt = boundsOf(tabs), paneAt = boundsOf(pane), popupAt = boundsOf(popup);
+    std::vector<Change> changes;
+    int id = TKAddObserver(recordChange, &changes);
+
+    const Rect tabsTo = moved(tabsAt, 30, -7);
+    SetControlBounds(tabs, &tabsTo);
+    EXPECT_TRUE(boundsOf(pane) == moved(paneAt, 30, -7));
+    EXPECT_TRUE(boundsOf(popup) == moved(popupAt, 30, -7));
+    // Each moved control is news, the container first.
+    ASSERT_GE(changes.size(), 3u);
+    EXPECT_EQ(changes[0].control, tabs);
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [&](const Change &c) {
+        return c.control == popup && c.change == kTKChangeBounds;
+    }));
+
+    // A bigger tab control at the same place: its panes stay where they are.
+    changes.clear();
+    Rect grown = moved(tabsAt, 30, -7);
+    grown.bottom += 40;
+    grown.right += 12;
+    SetControlBounds(tabs, &grown);
+    EXPECT_TRUE(boundsOf(pane) == moved(paneAt, 30, -7));
+    EXPECT_EQ(changes.size(), 1u);
+    TKRemoveObserver(id);
+
+    // Embedding elsewhere keeps the numbers.
+    EmbedControl(popup, named("Pane"));
+    EXPECT_TRUE(boundsOf(popup) == moved(popupAt, 30, -7));
+}

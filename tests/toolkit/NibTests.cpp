@@ -243,3 +243,58 @@ TEST(NibFormat, MalformedFilesAreRefusedWhole)
 }
 
 } // namespace
+
+namespace {
+
+std::string utf8Of(CFStringRef s)
+{
+    char buffer[128] = "";
+    if (s)
+        CFStringGetCString(s, buffer, sizeof buffer, kCFStringEncodingUTF8);
+    if (s)
+        CFRelease(s);
+    return buffer;
+}
+
+} // namespace
+
+// A resource file's texts come from the strings table named after it in the
+// chosen localization; texts it lacks stay as written.
+TEST(NibLocalization, TextsComeFromTheFilesStringsTable)
+{
+    const struct {
+        const char *languages;
+        const char *window, *popup, *item2, *item3, *tab2, *box;
+    } cases[] = {
+        {"ja_JP", "メイン", "カラー:", "緑", "Blue", "2 番目", "Gray"},
+        {"en", "Main", "Color:", "Green", "Blue", "Second", "Gray"},
+    };
+    CFBundleRef bundle = openBundle(fixturePath("Toolkit.bundle"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.languages);
+        CFBundleSetPreferredLanguages(c.languages);
+        IBNibRef nib = nullptr;
+        WindowRef window = nullptr;
+        ASSERT_EQ(noErr, CreateNibReferenceWithCFBundle(bundle, CFSTR("Panes"), &nib));
+        ASSERT_EQ(noErr, CreateWindowFromNib(nib, CFSTR("Main"), &window));
+        CFStringRef title = nullptr;
+        CopyWindowTitleAsCFString(window, &title);
+        EXPECT_EQ(utf8Of(title), c.window);
+        ControlRef popup = TKFindControlByName(window, "ColorPopup");
+        EXPECT_EQ(titleOf(popup), c.popup);
+        CFStringRef item = nullptr;
+        CopyMenuItemTextAsCFString(GetControlPopupMenuHandle(popup), 2, &item);
+        EXPECT_EQ(utf8Of(item), c.item2);
+        CopyMenuItemTextAsCFString(GetControlPopupMenuHandle(popup), 3, &item);
+        EXPECT_EQ(utf8Of(item), c.item3);
+        CFStringRef tab = nullptr;
+        EXPECT_EQ(noErr, TKCopyTabLabel(TKFindControlByName(window, "Tabs"), 2, &tab));
+        EXPECT_EQ(utf8Of(tab), c.tab2);
+        EXPECT_EQ(paramErr, TKCopyTabLabel(TKFindControlByName(window, "Tabs"), 3, &tab));
+        EXPECT_EQ(titleOf(TKFindControlByName(window, "GrayCheckBox")), c.box);
+        DisposeWindow(window);
+        DisposeNibReference(nib);
+    }
+    CFBundleSetPreferredLanguages(nullptr);
+    CFRelease(bundle);
+}

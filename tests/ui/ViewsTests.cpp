@@ -364,3 +364,61 @@ TEST(ColorpaneViews, ClicksReachTheAdvancedViewByName)
 }
 
 } // namespace
+
+namespace {
+
+bool Inside(const Rect &inner, const Rect &outer)
+{
+    return inner.top >= outer.top && inner.left >= outer.left && inner.bottom <= outer.bottom &&
+           inner.right <= outer.right;
+}
+
+// Every control under container lies inside the control that holds it.
+void ExpectNestedInside(ControlRef container)
+{
+    Rect outer;
+    GetControlBounds(container, &outer);
+    UInt16 count = 0;
+    CountSubControls(container, &count);
+    for (UInt16 i = 1; i <= count; ++i) {
+        ControlRef child = nullptr;
+        GetIndexedSubControl(container, i, &child);
+        Rect inner;
+        GetControlBounds(child, &inner);
+        char name[64] = "?";
+        if (CFStringRef n = TKGetControlName(child))
+            CFStringGetCString(n, name, sizeof name, kCFStringEncodingUTF8);
+        EXPECT_TRUE(Inside(inner, outer)) << name << " at " << inner.left << ","
+                                          << inner.top << " outside " << outer.left << "," << outer.top;
+        ExpectNestedInside(child);
+    }
+}
+
+} // namespace
+
+// The dialog places the host's pane wherever its layout puts it; each view's
+// controls, down to the popups on the tabs, land inside their containers.
+TEST_F(PaneViews, ControlsLandInsideTheirContainersWhereverThePaneIs)
+{
+    const Rect panes[] = {
+        {0, 0, 310, 440},     // at the window's corner
+        {52, 37, 362, 477},   // away from it
+        {60, 120, 380, 600},  // away and larger: centred
+    };
+    for (const Rect &pane : panes) {
+        SCOPED_TRACE("pane at " + std::to_string(pane.left) + "," + std::to_string(pane.top));
+        DisposeWindow(window);
+        Rect content = {0, 0, 420, 640};
+        CreateNewWindow(0, 0, &content, &window);
+        CreateUserPaneControl(window, &pane, 0, &hostPane);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ExpectNestedInside(hostPane);
+        // The view's own container covers the pane's 440 x 310 where the pane has room.
+        Rect standard;
+        GetControlBounds(Slot(kStandardOptionsPaneSlot), &standard);
+        EXPECT_EQ(standard.left - pane.left, ((pane.right - pane.left) - 440) / 2);
+        EXPECT_EQ(standard.top - pane.top, ((pane.bottom - pane.top) - 310) / 2);
+        MyTerminate(pde, noErr);
+        pde = nullptr;
+    }
+}

@@ -5,7 +5,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -57,7 +59,147 @@ std::string developmentRegion(const __CFBundle *b)
     return region.empty() ? "en" : region;
 }
 
+// The languages a host chose in place of the environment's (unset: the
+// environment's).
+std::optional<std::string> &languagesOverride()
+{
+    static auto *chosen = new std::optional<std::string>();
+    return *chosen;
+}
+
+// A non-empty environment variable, or null.
+const char *envValue(const char *name)
+{
+    const char *v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+// The user's languages in order of preference, as gettext finds them for
+// messages: the locale is LC_ALL, else LC_MESSAGES, else LANG; when it is C
+// or POSIX (or unset) there is no preference at all; otherwise LANGUAGE, a
+// colon list, comes first when set, else the locale itself.  Each entry
+// gives its language_TERRITORY and then its language alone, without codeset
+// or modifier: "ja_JP.UTF-8" gives "ja_JP", "ja".
+std::vector<std::string> preferredLanguages()
+{
+    std::string list;
+    if (languagesOverride()) {
+        list = *languagesOverride();
+    } else {
+        const char *locale = envValue("LC_ALL");
+        if (!locale)
+            locale = envValue("LC_MESSAGES");
+        if (!locale)
+            locale = envValue("LANG");
+        std::string loc = locale ? locale : "";
+        std::string base = loc.substr(0, loc.find_first_of(".@"));
+        if (base.empty() || base == "C" || base == "POSIX")
+            return {};
+        const char *languages = envValue("LANGUAGE");
+        list = languages ? languages : loc;
+    }
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string entry = list.substr(start, end - start);
+        start = end + 1;
+        entry = entry.substr(0, entry.find_first_of(".@"));
+        for (char &ch : entry)
+            if (ch == '-')
+                ch = '_';
+        if (entry.empty() || entry == "C" || entry == "POSIX")
+            continue;
+        out.push_back(entry);
+        size_t cut = entry.find('_');
+        if (cut != std::string::npos && cut > 0)
+            out.push_back(entry.substr(0, cut));
+    }
+    return out;
+}
+
+// The first of the user's languages that offers: those of preferredLanguages()
+// in order, then fallback.
+std::string chooseLanguage(const std::vector<std::string> &offered, const std::string &fallback)
+{
+    for (const std::string &wanted : preferredLanguages())
+        for (const std::string &o : offered)
+            if (o == wanted)
+                return o;
+    return fallback;
+}
+
+// The localizations the bundle has: its Resources/<language>.lproj folders.
+std::vector<std::string> bundleLocalizations(const __CFBundle *b)
+{
+    std::vector<std::string> out;
+    const std::string resources = b->path + "/Contents/Resources";
+    if (DIR *dir = opendir(resources.c_str())) {
+        while (const dirent *e = readdir(dir)) {
+            std::string name = e->d_name;
+            const std::string suffix = ".lproj";
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                out.push_back(name.substr(0, name.size() - suffix.size()));
+        }
+        closedir(dir);
+    }
+    return out;
+}
+
+// The localization the bundle's lookups use: the user's first language that
+// the bundle has, else its development region.
+std::string bundleLanguage(const __CFBundle *b)
+{
+    return chooseLanguage(bundleLocalizations(b), developmentRegion(b));
+}
+
 } // namespace
+
+void CFBundleSetPreferredLanguages(const char *languages)
+{
+    if (languages)
+        languagesOverride() = std::string(languages);
+    else
+        languagesOverride().reset();
+}
+
+CFArrayRef CFBundleCopyBundleLocalizations(CFBundleRef bundle)
+{
+    CFMutableArrayRef out = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    const __CFBundle *b = cfBundle(bundle);
+    if (!b)
+        return out;
+    std::vector<std::string> names = bundleLocalizations(b);
+    const std::string region = developmentRegion(b);
+    std::erase(names, region);
+    names.insert(names.begin(), region);
+    for (const std::string &name : names) {
+        CFStringRef s = cfMakeString(cfFromUTF8(name));
+        CFArrayAppendValue(out, s);
+        CFRelease(s);
+    }
+    return out;
+}
+
+CFArrayRef CFBundleCopyPreferredLocalizationsFromArray(CFArrayRef locArray)
+{
+    std::vector<std::string> offered;
+    for (CFIndex i = 0; locArray && i < CFArrayGetCount(locArray); ++i) {
+        CFTypeRef v = CFArrayGetValueAtIndex(locArray, i);
+        if (cfString(v))
+            offered.push_back(cfStringUTF8(v));
+    }
+    CFMutableArrayRef out = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    if (offered.empty())
+        return out;
+    std::string chosen = chooseLanguage(offered, offered.front());
+    CFStringRef s = cfMakeString(cfFromUTF8(chosen));
+    CFArrayAppendValue(out, s);
+    CFRelease(s);
+    return out;
+}
 
 __CFBundle::~__CFBundle()
 {
@@ -177,8 +319,8 @@ CFURLRef CFBundleCopyResourceURL(CFBundleRef bundle, CFStringRef resourceName, C
     if (!sub.empty())
         name = sub + "/" + name;
     std::string resources = b->path + "/Contents/Resources/";
-    for (const std::string &candidate :
-         {resources + name, resources + developmentRegion(b) + ".lproj/" + name}) {
+    for (const std::string &candidate : {resources + name, resources + bundleLanguage(b) + ".lproj/" + name,
+                                         resources + developmentRegion(b) + ".lproj/" + name}) {
         if (fileExists(candidate))
             return fileURL(candidate, false);
     }
@@ -191,16 +333,16 @@ CFStringRef CFBundleCopyLocalizedString(CFBundleRef bundle, CFStringRef key, CFS
     CFStringRef fallback = value ? value : key;
     if (b && cfString(key)) {
         std::string table = tableName ? cfStringUTF8(tableName) : "Localizable";
-        auto it = b->tables.find(table);
+        std::string file = bundleLanguage(b) + ".lproj/" + table + ".strings";
+        auto it = b->tables.find(file);
         if (it == b->tables.end()) {
-            // Read once; a missing or malformed table is remembered as null.
-            CFPropertyListRef dict = readPropertyList(b->path + "/Contents/Resources/" + developmentRegion(b) +
-                                                      ".lproj/" + table + ".strings");
+            // Read once per language; a missing or malformed table is remembered as null.
+            CFPropertyListRef dict = readPropertyList(b->path + "/Contents/Resources/" + file);
             if (dict && !cfDictionary(dict)) {
                 CFRelease(dict);
                 dict = nullptr;
             }
-            it = b->tables.emplace(table, static_cast<CFDictionaryRef>(dict)).first;
+            it = b->tables.emplace(file, static_cast<CFDictionaryRef>(dict)).first;
         }
         CFTypeRef found = it->second ? CFDictionaryGetValue(it->second, key) : nullptr;
         if (cfString(found))

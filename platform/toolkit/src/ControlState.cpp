@@ -86,8 +86,8 @@ OSStatus CopyControlTitleAsCFString(ControlRef control, CFStringRef *outTitle)
     return noErr;
 }
 
-// Copies the control's bounds (in its window's coordinates) into bounds and
-// returns bounds; an unknown control gives an empty rectangle.
+// Copies the control's bounds (in its window's content coordinates) into
+// bounds and returns bounds; an unknown control gives an empty rectangle.
 Rect *GetControlBounds(ControlRef control, Rect *bounds)
 {
     if (!bounds)
@@ -97,17 +97,33 @@ Rect *GetControlBounds(ControlRef control, Rect *bounds)
     return bounds;
 }
 
-// Sets the control's bounds; embedded controls keep theirs.
+// Sets the control's bounds.  Bounds are in the window's content coordinates,
+// whatever the control is embedded in; so that a container keeps what it
+// holds where it was within it, the controls embedded in it move by as much
+// as its top-left corner did (a change of size alone moves nothing).
+// Observers hear of every control that moved, the container first, once all
+// have their new bounds.
 void SetControlBounds(ControlRef control, const Rect *bounds)
 {
     Control *c = findControl(control);
     if (!c || !bounds)
         return;
-    const Rect &b = c->bounds;
-    if (b.top == bounds->top && b.left == bounds->left && b.bottom == bounds->bottom && b.right == bounds->right)
+    const Rect old = c->bounds;
+    if (old.top == bounds->top && old.left == bounds->left && old.bottom == bounds->bottom && old.right == bounds->right)
         return;
     c->bounds = *bounds;
-    notify(c->self, kTKChangeBounds);
+    const int dh = bounds->left - old.left;
+    const int dv = bounds->top - old.top;
+    std::vector<Handle> moved = subtreeOf(c->self);
+    if (dh != 0 || dv != 0)
+        for (size_t i = 1; i < moved.size(); ++i) {
+            Rect &b = findControl(moved[i])->bounds;
+            b = {SInt16(b.top + dv), SInt16(b.left + dh), SInt16(b.bottom + dv), SInt16(b.right + dh)};
+        }
+    else
+        moved.resize(1);
+    for (Handle h : moved)
+        notify(h, kTKChangeBounds);
 }
 
 // The control's ID (signature and number).
@@ -159,5 +175,22 @@ OSStatus GetTabContentRect(ControlRef tabControl, Rect *outContentRect)
     r.bottom = SInt16(std::max<int>(b.bottom - kFrame, r.top));
     r.right = SInt16(std::max<int>(b.right - kFrame, r.left));
     *outContentRect = r;
+    return noErr;
+}
+
+// Hands out the label of tab index (from 1), +1.  paramErr for another kind
+// of control or an index outside the tabs.
+OSStatus TKCopyTabLabel(ControlRef tabControl, UInt16 index, CFStringRef *outLabel)
+{
+    if (!outLabel)
+        return paramErr;
+    *outLabel = nullptr;
+    const Control *c = findControl(tabControl);
+    if (!c)
+        return errUnknownControl;
+    if (c->kind != kControlKindTabs || index < 1 || index > c->tabLabels.size())
+        return paramErr;
+    CFStringRef label = c->tabLabels[index - 1].get();
+    *outLabel = static_cast<CFStringRef>(CFRetain(label ? label : CFSTR("")));
     return noErr;
 }

@@ -44,3 +44,13 @@ void TKSetModalDriver(TKModalDriver driver, void *userData)
 }
 
 int TKModalDepth(void) { return int(model().modalStack.size()); }
+
+// True when the innermost loop running for the window has been asked to quit.
+Boolean TKModalLoopQuitRequested(WindowRef window)
+{
+    const auto &stack = model().modalStack;
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (it->window == handleOf(window))
+            return it->quit;
+    return false;
+}

@@ -46,6 +46,15 @@
 //                Title     string (optional)
 //                Width     integer 0..32767 (optional, 0)
 //
+// Localization: the texts of a file (window titles, control titles, popup
+// items, tab labels and column titles) are written in the development language and looked
+// up, as keys, in the strings table named after the file in the bundle's
+// localization: <language>.lproj/<name>.strings, e.g. ja.lproj/
+// AdvancedOptions.strings maps "Profile Management" to its Japanese title.
+// A text missing from the table, or a missing table, stays as written.  So
+// one resource file serves every language, and a translator edits only the
+// strings tables.
+//
 // Keys not listed are ignored.  Anything else that does not fit (a known key
 // with a value of the wrong type, a number outside its range, an unknown
 // kind, controls nested deeper than 32) makes the whole file malformed.

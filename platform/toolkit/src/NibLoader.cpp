@@ -8,6 +8,36 @@ using namespace tk;
 
 namespace {
 
+// The text in the resource file's strings table (<name>.strings of the
+// bundle's localization), or the text itself.
+void localize(CFBundleRef bundle, CFStringRef table, std::string *text)
+{
+    if (text->empty())
+        return;
+    CFStringRef key = createString(*text);
+    CFStringRef found = CFBundleCopyLocalizedString(bundle, key, key, table);
+    if (found)
+        *text = utf8Of(found);
+    CFRelease(key);
+    if (found)
+        CFRelease(found);
+}
+
+// Localizes the control's title, items, tab labels and column titles, and
+// its children's.
+void localizeControl(CFBundleRef bundle, CFStringRef table, NibControl *control)
+{
+    localize(bundle, table, &control->title);
+    for (std::string &item : control->items)
+        localize(bundle, table, &item);
+    for (std::string &tab : control->tabs)
+        localize(bundle, table, &tab);
+    for (NibControl::Column &column : control->columns)
+        localize(bundle, table, &column.title);
+    for (NibControl &child : control->children)
+        localizeControl(bundle, table, &child);
+}
+
 // Reads and parses the bundle's resource file <name>.nib.plist.  resNotFound
 // when the file is missing or unreadable, paramErr when it is malformed.
 OSStatus loadNib(CFBundleRef bundle, CFStringRef name, Nib *nib)
@@ -29,7 +59,14 @@ OSStatus loadNib(CFBundleRef bundle, CFStringRef name, Nib *nib)
     bool ok = parseNib(plist, nib);
     if (plist)
         CFRelease(plist);
-    return ok ? noErr : paramErr;
+    if (!ok)
+        return paramErr;
+    for (NibWindow &window : nib->windows) {
+        localize(bundle, name, &window.title);
+        for (NibControl &control : window.controls)
+            localizeControl(bundle, name, &control);
+    }
+    return noErr;
 }
 
 // Creates one control of the description in window, embeds it in parent and

@@ -91,9 +91,15 @@ void TKAddResourceBundle(CFBundleRef bundle)
         CFRelease(url);
     if (entry.resources.empty())
         return;
-    CFTypeRef region = CFBundleGetValueForInfoDictionaryKey(bundle, CFSTR("CFBundleDevelopmentRegion"));
-    if (region && CFGetTypeID(region) == CFStringGetTypeID() && CFStringGetLength(static_cast<CFStringRef>(region)))
-        entry.language = utf8Of(static_cast<CFStringRef>(region));
+    // The bundle's localization, as its localized strings choose it.
+    CFArrayRef localizations = CFBundleCopyBundleLocalizations(bundle);
+    CFArrayRef chosen = CFBundleCopyPreferredLocalizationsFromArray(localizations);
+    if (chosen && CFArrayGetCount(chosen) == 1)
+        entry.language = utf8Of(static_cast<CFStringRef>(CFArrayGetValueAtIndex(chosen, 0)));
+    if (chosen)
+        CFRelease(chosen);
+    if (localizations)
+        CFRelease(localizations);
     auto &chain = model().resourceChain;
     chain.erase(std::remove_if(chain.begin(), chain.end(),
                                [&entry](const Model::ResourceBundle &b) { return b.resources == entry.resources; }),

@@ -132,6 +132,20 @@ OSStatus GetWindowBounds(WindowRef window, WindowRegionCode regionCode, Rect *gl
     return noErr;
 }
 
+// Hands out the window's title (+1; "" when it has none).
+OSStatus CopyWindowTitleAsCFString(WindowRef window, CFStringRef *outTitle)
+{
+    if (!outTitle)
+        return paramErr;
+    *outTitle = nullptr;
+    const Window *w = findWindow(window);
+    if (!w)
+        return errInvalidWindowRef;
+    CFStringRef title = w->title.get() ? w->title.get() : CFSTR("");
+    *outTitle = static_cast<CFStringRef>(CFRetain(title));
+    return noErr;
+}
+
 namespace {
 
 // The first control of the window's tree, depth first, that matches.

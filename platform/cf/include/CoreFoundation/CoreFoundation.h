@@ -293,14 +293,33 @@ CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef k
 CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle);
 CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle);
 CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle);
-// Resources/<subDir>/<name>.<type>, then the same in the development region's
-// .lproj folder; null when neither exists.
+// Resources/<subDir>/<name>.<type>, then the same in the .lproj folder of the
+// bundle's localization, then in the development region's; null when none
+// exists.
 CFURLRef CFBundleCopyResourceURL(CFBundleRef bundle, CFStringRef resourceName, CFStringRef resourceType, CFStringRef subDirName);
 // Looks key up in Resources/<lang>.lproj/<tableName>.strings (an XML property
 // list holding one dictionary; "Localizable" when tableName is null), the
-// language being the bundle's CFBundleDevelopmentRegion ("en" if unset).  A
-// missing table or key gives value (or key when value is null), retained.
+// language being the bundle's localization.  A missing table or key gives
+// value (or key when value is null), retained.
+//
+// A bundle's localization is the first of the user's languages for which it
+// has a Resources/<language>.lproj folder, else its CFBundleDevelopmentRegion
+// ("en" if unset).  The user's languages are found as gettext finds them:
+// the locale is LC_ALL, else LC_MESSAGES, else LANG; a C or POSIX locale
+// means no preference; otherwise LANGUAGE (a colon list) when set, else the
+// locale.  "ja_JP.UTF-8" stands for "ja_JP", then "ja".
 CFStringRef CFBundleCopyLocalizedString(CFBundleRef bundle, CFStringRef key, CFStringRef value, CFStringRef tableName);
+// Replaces the environment's languages with a colon list in LANGUAGE's form
+// ("ja:en"; "" for no preference) for the process; null returns to the
+// environment.  For hosts and tests.
+void CFBundleSetPreferredLanguages(const char *languages);
+// The bundle's localizations (its .lproj folders), the development region
+// first (also when it has no folder); +1.
+CFArrayRef CFBundleCopyBundleLocalizations(CFBundleRef bundle);
+// Of the localizations offered, the one the user's languages choose (else
+// the first offered), as an array of one (empty when none are offered); +1.
+// With a bundle's localizations, that is the bundle's localization.
+CFArrayRef CFBundleCopyPreferredLocalizationsFromArray(CFArrayRef locArray);
 Boolean CFBundleLoadExecutable(CFBundleRef bundle);
 void *CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
 

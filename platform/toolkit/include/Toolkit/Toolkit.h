@@ -168,6 +168,8 @@ void HideWindow(WindowRef window);
 Boolean IsWindowVisible(WindowRef window);
 OSStatus GetRootControl(WindowRef window, ControlRef *outControl);
 OSStatus GetWindowBounds(WindowRef window, WindowRegionCode regionCode, Rect *globalBounds);
+// The window's title (+1; "" when it has none).
+OSStatus CopyWindowTitleAsCFString(WindowRef window, CFStringRef *outTitle);
 // Finds a control anywhere in the window's tree.
 OSStatus GetControlByID(WindowRef window, const ControlID *inID, ControlRef *outControl);
 
@@ -194,10 +196,13 @@ OSErr SetControlVisibility(ControlRef control, Boolean isVisible, Boolean doDraw
 Boolean IsControlVisible(ControlRef control);
 OSStatus SetControlTitleWithCFString(ControlRef control, CFStringRef title);
 OSStatus CopyControlTitleAsCFString(ControlRef control, CFStringRef *outTitle);
+// Bounds are in the content coordinates of the control's window, at every
+// depth of embedding.  Setting a container's bounds moves the controls it
+// holds by as much as its top-left corner moved; embedding keeps the bounds.
 Rect *GetControlBounds(ControlRef control, Rect *bounds);
 void SetControlBounds(ControlRef control, const Rect *bounds);
 // Moves the control (with what it holds) into container, possibly of another
-// window; it then belongs to the container's window.
+// window; it then belongs to the container's window, keeping its bounds.
 OSErr EmbedControl(ControlRef control, ControlRef container);
 OSErr GetSuperControl(ControlRef control, ControlRef *outParent);
 OSErr CountSubControls(ControlRef control, UInt16 *outNumChildren);
@@ -210,6 +215,8 @@ OSStatus GetControlKind(ControlRef control, ControlKind *outKind);
 void Draw1Control(ControlRef control);
 // The content area of a tab control (its bounds less the tab strip).
 OSStatus GetTabContentRect(ControlRef tabControl, Rect *outContentRect);
+// The label of tab index (from 1) of a tab control (+1); paramErr outside.
+OSStatus TKCopyTabLabel(ControlRef tabControl, UInt16 index, CFStringRef *outLabel);
 // Edit fields keep their text, selection and other data under a tag.
 OSErr GetControlData(ControlRef control, ControlPartCode part, ResType tagName, Size bufferSize, void *buffer, Size *actualSize);
 OSErr SetControlData(ControlRef control, ControlPartCode part, ResType tagName, Size size, const void *data);
@@ -263,6 +270,9 @@ typedef void (*TKModalDriver)(WindowRef window, void *userData);
 void TKSetModalDriver(TKModalDriver driver, void *userData);
 // Number of modal loops running now.
 int TKModalDepth(void);
+// True when the innermost loop running for the window has been asked to quit
+// (a desktop driver's cue to end its own event loop).
+Boolean TKModalLoopQuitRequested(WindowRef window);
 
 // ---- Icons and files (headless stand-ins) -----------------------------------------
 struct FSRef {

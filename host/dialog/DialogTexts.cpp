@@ -1,0 +1,63 @@
+// The dialog's texts in English and Japanese.
+#include "DialogTexts.h"
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <cstring>
+
+#include "ControlView.h"
+
+namespace {
+
+const struct {
+    const char *english;
+    const char *japanese;
+} kTexts[] = {
+    {"Printer:", "プリンタ:"},
+    {"Print", "印刷"},
+    {"Cancel", "キャンセル"},
+    {"Help", "ヘルプ"},
+    {"Save as Defaults", "デフォルトとして保存"},
+    {"Summary", "概要"},
+    {"Option", "項目"},
+    {"Setting", "設定"},
+    {"Looking for profiles on the printer…", "プリンタ上のプロファイルを探しています…"},
+    {"%1 (PPD file)", "%1 (PPD ファイル)"},
+    {"Printing and saving defaults need a CUPS queue.", "印刷とデフォルトの保存には CUPS のキューが必要です。"},
+    {"Give a file to print on the command line.", "印刷するファイルをコマンドラインで指定してください。"},
+    {"Sent %1 to %2 as job %3.", "%1 をジョブ %3 として %2 に送信しました。"},
+    {"Saved these options as your defaults for %1.", "これらのオプションを %1 のデフォルトとして保存しました。"},
+    {"Help: Color Options",
+     "ヘルプ: カラーオプション"},
+    {"Color Options sets how the printer reproduces colour. Choose a Quick Color preset, or choose Custom and "
+     "open Advanced Color Options to set images, text and graphics separately and to manage the printer's "
+     "custom profiles. Summary lists every choice.",
+     "カラーオプションでは、プリンタの色の再現方法を設定します。クイックカラーのプリセットを選ぶか、"
+     "「カスタム」を選んで詳細カラーオプションを開き、イメージ、テキスト、グラフィックスを個別に設定したり、"
+     "プリンタのカスタムプロファイルを管理したりできます。概要にはすべての設定が表示されます。"},
+    {"No printers", "プリンタがありません"},
+};
+
+} // namespace
+
+QString DialogLanguage()
+{
+    const void *offered[] = {CFSTR("en"), CFSTR("ja")};
+    CFArrayRef languages = CFArrayCreate(nullptr, offered, 2, &kCFTypeArrayCallBacks);
+    CFArrayRef preferred = CFBundleCopyPreferredLocalizationsFromArray(languages);
+    QString language = CFArrayGetCount(preferred) > 0
+                           ? QStringFromCF(static_cast<CFStringRef>(CFArrayGetValueAtIndex(preferred, 0)))
+                           : QStringLiteral("en");
+    CFRelease(preferred);
+    CFRelease(languages);
+    return language;
+}
+
+QString DialogText(const char *english)
+{
+    if (DialogLanguage() == QLatin1String("ja"))
+        for (const auto &t : kTexts)
+            if (std::strcmp(t.english, english) == 0)
+                return QString::fromUtf8(t.japanese);
+    return QString::fromUtf8(english);
+}

@@ -1,0 +1,188 @@
+// The view of an edit field.  It shows the model's text and selection; every
+// key, paste, click and input-method commit goes to the toolkit's edit-field
+// input calls, so that the pane's filters judge what a person types.
+#include "ControlViews.h"
+
+#include <algorithm>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+// The character a special key stands for, or 0.
+char SpecialKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Backspace:
+        return kBackspaceCharCode;
+    case Qt::Key_Delete:
+        return kDeleteCharCode;
+    case Qt::Key_Left:
+        return kLeftArrowCharCode;
+    case Qt::Key_Right:
+        return kRightArrowCharCode;
+    case Qt::Key_Up:
+    case Qt::Key_Home:
+        return kUpArrowCharCode;
+    case Qt::Key_Down:
+    case Qt::Key_End:
+        return kDownArrowCharCode;
+    case Qt::Key_Return:
+        return kReturnCharCode;
+    case Qt::Key_Enter:
+        return kEnterCharCode;
+    default:
+        return 0;
+    }
+}
+
+// Puts the desktop clipboard's text on the toolkit's clipboard, which the
+// field's paste reads.
+void CopyClipboardToScrap()
+{
+    QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+    ClearCurrentScrap();
+    ScrapRef scrap = nullptr;
+    if (GetCurrentScrap(&scrap) == noErr)
+        PutScrapFlavor(scrap, kScrapFlavorTypeText, kScrapFlavorMaskNone, Size(text.size()), text.constData());
+}
+
+class EditFieldView : public QLineEdit, public ControlView {
+public:
+    EditFieldView(ViewMirror &mirror, ControlRef control, QWidget *parent)
+        : QLineEdit(parent), ControlView(mirror, control)
+    {
+        setAttribute(Qt::WA_InputMethodEnabled);
+        setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    QWidget *widget() override { return this; }
+    void refresh(TKChange change) override
+    {
+        CFStringRef text = nullptr;
+        GetControlData(control_, kControlEntireControl, kControlEditTextCFStringTag, sizeof text, &text, nullptr);
+        QString shown = QStringFromCF(text);
+        if (text != nullptr)
+            CFRelease(text);
+        ControlEditTextSelectionRec sel{0, 0};
+        GetControlData(control_, kControlEntireControl, kControlEditTextSelectionTag, sizeof sel, &sel, nullptr);
+        if (shown != this->text())
+            setText(shown);
+        int start = std::clamp<int>(sel.selStart, 0, shown.size());
+        int end = std::clamp<int>(sel.selEnd, start, shown.size());
+        if (start == end)
+            setCursorPosition(start);
+        else
+            setSelection(start, end - start);
+        if (change == kTKChangeFocus) {
+            ControlRef focus = nullptr;
+            GetKeyboardFocus(GetControlOwner(control_), &focus);
+            if (focus == control_ && !hasFocus())
+                setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        ControlRef c = control_;
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Escape) {
+            event->ignore(); // focus moves and the window's keys are the dialog's
+            return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            CopyClipboardToScrap();
+            // Ctrl-V is the keystroke the pane checks as Command-V; other
+            // paste keys are the paste command.
+            if (event->key() == Qt::Key_V)
+                input([c] { return TKUserKey(c, "v", cmdKey); });
+            else
+                input([c] { return TKUserPaste(c); });
+            return;
+        }
+        UInt32 modifiers = 0;
+        if (mods & Qt::ShiftModifier)
+            modifiers |= shiftKey;
+        if (mods & Qt::AltModifier)
+            modifiers |= optionKey;
+        if (mods & Qt::ControlModifier)
+            modifiers |= cmdKey;
+        if (char special = SpecialKey(event->key())) {
+            const char key[2] = {special, 0};
+            input([c, key, modifiers] { return TKUserKey(c, key, modifiers); });
+            return;
+        }
+        QString text = event->text();
+        if (mods & Qt::ControlModifier) {
+            QByteArray key = QKeySequence(event->key()).toString().toLower().toUtf8();
+            if (key.size() == 1)
+                input([c, key, modifiers] { return TKUserKey(c, key.constData(), modifiers); });
+            return;
+        }
+        if (text.isEmpty() || !text.at(0).isPrint()) {
+            event->ignore();
+            return;
+        }
+        // One keystroke per character the key produced.
+        for (uint ch : text.toUcs4()) {
+            QByteArray key = QString::fromUcs4(reinterpret_cast<const char32_t *>(&ch), 1).toUtf8();
+            input([c, key, modifiers] { return TKUserKey(c, key.constData(), modifiers); });
+        }
+    }
+    // An input method's composition is the toolkit's inline input.  While
+    // it composes, the field shows the composing text the way Qt shows it,
+    // apart from the field's text (which stays the model's); the committed
+    // text goes to the toolkit, whose rules decide what the field keeps.
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        if (event->commitString().isEmpty()) {
+            QInputMethodEvent preedit(event->preeditString(), event->attributes());
+            QLineEdit::inputMethodEvent(&preedit);
+            return;
+        }
+        QInputMethodEvent done;
+        QLineEdit::inputMethodEvent(&done); // the composing text goes
+        QByteArray text = event->commitString().toUtf8();
+        bool japanese = false;
+        for (QChar ch : event->commitString())
+            japanese = japanese || ch.unicode() > 0x7F;
+        ControlRef c = control_;
+        ScriptCode script = japanese ? ScriptCode(smJapanese) : ScriptCode(smRoman);
+        LangCode language = japanese ? LangCode(langJapanese) : LangCode(0);
+        QPointer<EditFieldView> self(this);
+        input([c, text, script, language] { return TKUserComposeText(c, text.constData(), script, language); });
+        if (self)
+            refresh(kTKChangeText);
+        event->accept();
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        ControlRef focus = nullptr;
+        GetKeyboardFocus(GetControlOwner(control_), &focus);
+        if (focus != control_) {
+            ControlRef c = control_;
+            input([c] { return TKUserFocus(c); });
+        }
+    }
+    // A click or drag sets the selection in the model; the field then shows it.
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QLineEdit::mouseReleaseEvent(event);
+        int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+        ControlRef c = control_;
+        QPointer<EditFieldView> self(this);
+        input([c, start, end] { return TKUserSelectText(c, SInt16(start), SInt16(end)); });
+        if (self)
+            refresh(kTKChangeText);
+    }
+};
+
+} // namespace
+
+ControlView *CreateEditFieldView(ViewMirror &m, ControlRef c, QWidget *p) { return new EditFieldView(m, c, p); }

@@ -1,0 +1,98 @@
+// Running the toolkit's modal loops as nested Qt event loops.
+#include "ModalWindow.h"
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QKeyEvent>
+
+#include <cstring>
+
+#include <Toolkit/Navigation.h>
+
+namespace {
+
+// A modal dialog that a person cannot close around the pane: Escape and the
+// window's close button do nothing, since the pane's own buttons end its
+// loop as the pane decides.
+class ModalDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
+// The file chooser the pane's Browse asks for: a Qt file dialog over the
+// running modal window, starting in the folder the pane names.
+bool ChooseFile(const char *startFolder, const char *clientName, NavDialogOptionFlags, char *path, size_t pathSize,
+                void *self)
+{
+    auto *windows = static_cast<ModalWindows *>(self);
+    QWidget *parent = windows->current();
+    QString file = QFileDialog::getOpenFileName(parent, QString::fromUtf8(clientName), QString::fromUtf8(startFolder));
+    QByteArray bytes = file.toUtf8();
+    if (file.isEmpty() || size_t(bytes.size()) >= pathSize)
+        return false;
+    std::memcpy(path, bytes.constData(), size_t(bytes.size()) + 1);
+    return true;
+}
+
+} // namespace
+
+ModalWindows::ModalWindows(ViewMirror &mirror, QWidget *parent) : QObject(parent), mirror_(mirror), parent_(parent)
+{
+    TKSetModalDriver(&ModalWindows::drive, this);
+    TKSetFileChooser(&ChooseFile, this);
+}
+
+ModalWindows::~ModalWindows()
+{
+    TKSetModalDriver(nullptr, nullptr);
+    TKSetFileChooser(nullptr, nullptr);
+}
+
+QDialog *ModalWindows::current() const { return running_.isEmpty() ? nullptr : running_.last(); }
+
+void ModalWindows::drive(WindowRef window, void *self) { static_cast<ModalWindows *>(self)->run(window); }
+
+// Shows the window as a modal dialog and runs a nested event loop until the
+// pane asks the toolkit's loop to quit (after some input of a person's).
+void ModalWindows::run(WindowRef window)
+{
+    emit opening();
+    ControlRef root = nullptr;
+    Rect content{};
+    if (GetRootControl(window, &root) != noErr || GetWindowBounds(window, kWindowContentRgn, &content) != noErr)
+        return;
+    ModalDialog dialog(parent_);
+    CFStringRef title = nullptr;
+    if (CopyWindowTitleAsCFString(window, &title) == noErr) {
+        dialog.setWindowTitle(QStringFromCF(title));
+        CFRelease(title);
+    }
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setFixedSize(content.right - content.left, content.bottom - content.top);
+    UsePaneFont(&dialog);
+    mirror_.mirror(root, &dialog);
+    running_.append(&dialog);
+
+    QEventLoop loop;
+    auto quitWhenAsked = [window, &loop] {
+        if (TKModalLoopQuitRequested(window))
+            loop.quit();
+    };
+    QMetaObject::Connection connection = connect(&mirror_, &ViewMirror::inputDone, &loop, quitWhenAsked);
+    dialog.show();
+    emit shown(&dialog);
+    if (!screenshot_.isEmpty()) {
+        dialog.grab().save(screenshot_);
+    } else if (!TKModalLoopQuitRequested(window)) {
+        loop.exec();
+    }
+    disconnect(connection);
+    running_.removeAll(&dialog);
+    mirror_.unmirror(root);
+    dialog.hide();
+}

@@ -1,0 +1,103 @@
+// The desktop print dialog: a printer chooser, a pane chooser (the pane and
+// its summary), the pane's area and the dialog's buttons.  The pane comes
+// from its bundle through the host library, as in every host; the area shows
+// the toolkit's model of the pane through a ViewMirror.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+#include <Printing/PDE.h>
+
+#include "ControlView.h"
+#include "CupsPrinter.h"
+#include "HostError.h"
+#include "HostSession.h"
+#include "ModalWindow.h"
+#include "PanePlugin.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTreeWidget;
+
+struct DialogOptions {
+    std::string queue;     // a CUPS queue, or
+    std::string ppd;       // a PPD file (no scheduler needed)
+    std::string deviceURI; // with ppd
+    std::string home;      // the profile list's home folder
+    std::string bundle;    // the plug-in bundle (default: next to the program)
+    std::string file;      // the file Print sends
+};
+
+class PrintDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The pane's area: the host's pane of 440 x 310, inset in the area's
+    // window so that it does not sit at the window's corner.
+    static constexpr int kPaneWidth = 440, kPaneHeight = 310, kPaneInset = 8;
+
+    explicit PrintDialog(QWidget *parent = nullptr);
+    ~PrintDialog() override;
+
+    // Loads the pane and starts it for the options' printer; false with the
+    // status and reason when that cannot be done.
+    bool start(const DialogOptions &options, HostError &error);
+
+    // For hosts and tests.
+    WindowRef paneWindow() const { return window_; }
+    ControlRef hostPane() const { return hostPane_; }
+    ViewMirror &mirror() { return mirror_; }
+    ModalWindows &modalWindows() { return *modal_; }
+    QWidget *paneArea() const { return paneArea_; }
+    QPushButton *printButton() const { return print_; }
+    QComboBox *paneChooser() const { return paneChooser_; }
+    QTreeWidget *summary() const { return summary_; }
+    QString status() const;
+    // The job Print sent last (0: none).
+    int lastJob() const { return lastJob_; }
+
+public slots:
+    void print();
+    void saveDefaults();
+    void cancel();
+    void help();
+    void showPane(int index); // 0 the pane, 1 its summary
+    void reject() override;
+
+private:
+    // Runs Prologue and Initialize for the printer (a queue's or the PPD's).
+    bool startPane(const std::string &queue, HostError &error);
+    // Closes and ends the pane and disposes of its window.
+    void stopPane();
+    void choosePrinter(int index);
+    void fillSummary();
+    void setStatus(const QString &text);
+    // Shows the message and lets it paint before a blocking printer walk.
+    void announceWalk();
+
+    DialogOptions options_;
+    ViewMirror mirror_;
+    std::unique_ptr<ModalWindows> modal_;
+    LoadedPane pane_;
+    bool paneLoaded_ = false;
+    std::unique_ptr<CupsPrinter> queue_;
+    std::unique_ptr<HostSession> session_;
+    PMPDEContext context_ = nullptr;
+    bool initialized_ = false;
+    WindowRef window_ = nullptr;
+    ControlRef hostPane_ = nullptr;
+    int lastJob_ = 0;
+
+    QComboBox *printers_ = nullptr;
+    QComboBox *paneChooser_ = nullptr;
+    QStackedWidget *pages_ = nullptr;
+    QWidget *paneArea_ = nullptr;
+    QTreeWidget *summary_ = nullptr;
+    QLabel *status_ = nullptr;
+    QPushButton *print_ = nullptr;
+    QPushButton *save_ = nullptr;
+};

@@ -1,0 +1,224 @@
+// Keeping the views of mirrored control trees in step with the model.
+#include "ControlView.h"
+
+#include <vector>
+
+OSStatus ControlView::input(const std::function<OSStatus()> &call)
+{
+    ControlRef control = control_;
+    ViewMirror &mirror = mirror_;
+    emit mirror.inputStarting(control);
+    OSStatus status = call();
+    // The view may be gone now: only the mirror is used from here on.
+    emit mirror.inputDone(control);
+    return status;
+}
+
+ViewMirror::ViewMirror(QObject *parent) : QObject(parent) { observer_ = TKAddObserver(&ViewMirror::observe, this); }
+
+ViewMirror::~ViewMirror()
+{
+    TKRemoveObserver(observer_);
+    std::vector<ControlRef> roots;
+    for (const auto &[root, host] : roots_)
+        roots.push_back(root);
+    for (ControlRef root : roots)
+        unmirror(root);
+}
+
+// Builds the views of root's tree into host.  The root's own view is a plain
+// widget covering host.
+QWidget *ViewMirror::mirror(ControlRef root, QWidget *host)
+{
+    roots_[root] = host;
+    build(root, host);
+    QWidget *w = widgetOf(root);
+    if (w != nullptr) {
+        w->move(0, 0);
+        w->show();
+    }
+    return w;
+}
+
+void ViewMirror::unmirror(ControlRef root)
+{
+    drop(root);
+    roots_.erase(root);
+}
+
+QWidget *ViewMirror::widgetOf(ControlRef control) const
+{
+    auto it = views_.find(control);
+    return it == views_.end() ? nullptr : it->second->widget();
+}
+
+ControlRef ViewMirror::controlOf(const QWidget *widget) const
+{
+    for (const auto &[control, view] : views_)
+        if (view->widget() == widget)
+            return control;
+    return nullptr;
+}
+
+void ViewMirror::observe(ControlRef control, TKChange change, void *self)
+{
+    static_cast<ViewMirror *>(self)->changed(control, change);
+}
+
+// The root of the control's tree when this mirror shows it, else null.
+ControlRef ViewMirror::mirroredRootOf(ControlRef control) const
+{
+    ControlRef top = control;
+    for (ControlRef up = nullptr; GetSuperControl(top, &up) == noErr && up != nullptr;)
+        top = up;
+    return roots_.count(top) ? top : nullptr;
+}
+
+void ViewMirror::changed(ControlRef control, TKChange change)
+{
+    auto it = views_.find(control);
+    switch (change) {
+    case kTKChangeDisposed:
+        if (it != views_.end())
+            drop(control);
+        roots_.erase(control);
+        return;
+    case kTKChangeEmbedding: {
+        // Moved within a mirrored tree, into one, or out of it.
+        ControlRef parent = nullptr;
+        GetSuperControl(control, &parent);
+        QWidget *parentWidget = parent != nullptr ? widgetOf(parent) : nullptr;
+        if (parentWidget == nullptr || mirroredRootOf(control) == nullptr) {
+            if (it != views_.end())
+                drop(control);
+            return;
+        }
+        if (it == views_.end()) {
+            build(control, parentWidget);
+        } else {
+            QWidget *w = it->second->widget();
+            w->setParent(parentWidget);
+            place(control);
+            showSubtree(control);
+        }
+        if (QWidget *w = widgetOf(control))
+            w->raise(); // the newest embedded control lies on top, as in the model
+        return;
+    }
+    default:
+        break;
+    }
+    if (it == views_.end())
+        return;
+    switch (change) {
+    case kTKChangeBounds:
+        place(control);
+        break;
+    case kTKChangeVisible:
+        showSubtree(control);
+        break;
+    case kTKChangeEnabled:
+        it->second->widget()->setEnabled(IsControlEnabled(control));
+        break;
+    default:
+        it->second->refresh(change);
+        break;
+    }
+}
+
+// Creates the control's view in parent, places it, then its children's.
+void ViewMirror::build(ControlRef control, QWidget *parent)
+{
+    ControlView *view = CreateControlView(*this, control, parent);
+    if (view == nullptr)
+        return;
+    views_[control] = view;
+    QWidget *w = view->widget();
+    w->setEnabled(IsControlEnabled(control));
+    view->refresh(kTKChangeValue);
+    place(control);
+    UInt16 count = 0;
+    CountSubControls(control, &count);
+    for (UInt16 i = 1; i <= count; ++i) {
+        ControlRef child = nullptr;
+        if (GetIndexedSubControl(control, i, &child) == noErr && child != nullptr)
+            build(child, w);
+    }
+    showSubtree(control);
+}
+
+// Bounds are in window coordinates; a widget's position is relative to its
+// container's widget.  A root's view fills the host widget.
+void ViewMirror::place(ControlRef control)
+{
+    QWidget *w = widgetOf(control);
+    if (w == nullptr)
+        return;
+    Rect b{};
+    GetControlBounds(control, &b);
+    ControlRef parent = nullptr;
+    if (GetSuperControl(control, &parent) != noErr || parent == nullptr) {
+        w->setGeometry(0, 0, b.right - b.left, b.bottom - b.top);
+        return;
+    }
+    Rect p{};
+    GetControlBounds(parent, &p);
+    w->setGeometry(b.left - p.left, b.top - p.top, b.right - b.left, b.bottom - b.top);
+}
+
+// A widget is shown when the control and all its containers are visible;
+// the model has no other way to tell a control's own flag, so the whole
+// subtree is judged again whenever one flag changes.  A root's view stays
+// shown: the window's visibility is the dialog's.
+void ViewMirror::showSubtree(ControlRef control)
+{
+    QWidget *w = widgetOf(control);
+    if (w == nullptr)
+        return;
+    ControlRef parent = nullptr;
+    bool isRoot = GetSuperControl(control, &parent) != noErr || parent == nullptr;
+    w->setVisible(isRoot || IsControlVisible(control));
+    UInt16 count = 0;
+    CountSubControls(control, &count);
+    for (UInt16 i = 1; i <= count; ++i) {
+        ControlRef child = nullptr;
+        if (GetIndexedSubControl(control, i, &child) == noErr && child != nullptr)
+            showSubtree(child);
+    }
+}
+
+void ViewMirror::drop(ControlRef control)
+{
+    auto it = views_.find(control);
+    if (it == views_.end())
+        return;
+    QWidget *w = it->second->widget();
+    // The subtree's views go with the widget (Qt deletes children).
+    std::vector<ControlRef> gone;
+    std::vector<ControlRef> pending{control};
+    while (!pending.empty()) {
+        ControlRef c = pending.back();
+        pending.pop_back();
+        gone.push_back(c);
+        UInt16 count = 0;
+        CountSubControls(c, &count);
+        for (UInt16 i = 1; i <= count; ++i) {
+            ControlRef child = nullptr;
+            if (GetIndexedSubControl(c, i, &child) == noErr && child != nullptr)
+                pending.push_back(child);
+        }
+    }
+    for (ControlRef c : gone)
+        views_.erase(c);
+    // Views whose control is gone from the model already (a subtree in
+    // disposal) are found by their widget's ancestry.
+    for (auto v = views_.begin(); v != views_.end();) {
+        if (w->isAncestorOf(v->second->widget()))
+            v = views_.erase(v);
+        else
+            ++v;
+    }
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+}

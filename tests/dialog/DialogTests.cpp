@@ -1,0 +1,155 @@
+// The dialog's widgets mirror the toolkit model, and a person's clicks and
+// keys reach the pane through the toolkit.
+#include "DialogFixture.h"
+
+#include <QCheckBox>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+TEST_F(DialogTest, WidgetsMirrorTheModelAndFollowItsChanges)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ExpectMirrors(dialog->hostPane());
+    // The host pane sits inset in its window; the views land inside it.
+    QWidget *standard = Widget("StandardOptionsPane");
+    EXPECT_EQ(standard->mapTo(dialog->paneArea(), QPoint(0, 0)),
+              QPoint(PrintDialog::kPaneInset, PrintDialog::kPaneInset));
+
+    // Changes the pane makes are shown; nothing else is.
+    ControlRef brightness = Control("BrightnessPopup");
+    SetControl32BitValue(brightness, 3);
+    DisableControl(Control("EconoModeCheckBox"));
+    SetControlTitleWithCFString(Control("ColorSeparationCheckBox"), CFSTR("Separate"));
+    SetControlVisibility(Control("EdgeTypePopup"), false, false);
+    AppendMenuItemTextWithCFString(GetControlPopupMenuHandle(brightness), CFSTR("Brighter still"), 0, 0, nullptr);
+    ExpectMirrors(dialog->hostPane());
+    EXPECT_EQ(Widget("BrightnessPopup")->findChild<QComboBox *>()->itemText(CountMenuItems(GetControlPopupMenuHandle(brightness)) - 1),
+              "Brighter still");
+}
+
+TEST_F(DialogTest, ClicksAndKeysGoThroughTheToolkitAndTheRulesGreyWidgets)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Only the Custom preset opens the advanced view: its button is grey.
+    EXPECT_FALSE(Widget("GoToAdvancedOptionsButton")->isEnabled());
+    ControlRef quick = Control("QuickColorPopup");
+    PickItem("QuickColorPopup", GetControl32BitMaximum(quick));
+    EXPECT_EQ(GetControl32BitValue(quick), GetControl32BitMaximum(quick));
+    EXPECT_TRUE(Widget("GoToAdvancedOptionsButton")->isEnabled());
+
+    // Grayscale greys the colour-management popups, in the model and on screen.
+    ClickWidget("ColorAsGrayCheckBox");
+    EXPECT_EQ(GetControl32BitValue(Control("ColorAsGrayCheckBox")), 1);
+    ClickWidget("GoToAdvancedOptionsButton");
+    EXPECT_FALSE(Widget("StandardOptionsPane")->isVisible());
+    EXPECT_TRUE(Widget("AdvancedOptionsPane")->isVisible());
+    EXPECT_FALSE(Widget("ImageRGBSourcePopup")->isEnabled());
+    ExpectMirrors(dialog->hostPane());
+
+    // A click on a tab selects it through the toolkit; the pane shows its pane.
+    auto *bar = Widget("AdvancedOptionsTab")->findChild<QTabBar *>();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    EXPECT_EQ(GetControl32BitValue(Control("AdvancedOptionsTab")), 3);
+    EXPECT_TRUE(Widget("GraphicsTabPane")->isVisible());
+    EXPECT_FALSE(Widget("ImageTabPane")->isVisible());
+
+    // Untick through the standard view: the popups come back.
+    ClickWidget("GoToStandardOptionsButton");
+    ClickWidget("ColorAsGrayCheckBox");
+    EXPECT_EQ(GetControl32BitValue(Control("ColorAsGrayCheckBox")), 0);
+    ExpectMirrors(dialog->hostPane());
+    EXPECT_TRUE(Widget("ImageRGBSourcePopup")->isEnabled());
+
+    // A click on a grey control does nothing to the model.
+    PickItem("QuickColorPopup", 1);
+    SInt32 tab = GetControl32BitValue(Control("AdvancedOptionsTab"));
+    ClickWidget("GoToAdvancedOptionsButton");
+    EXPECT_TRUE(Widget("StandardOptionsPane")->isVisible());
+    EXPECT_EQ(GetControl32BitValue(Control("AdvancedOptionsTab")), tab);
+}
+
+TEST_F(DialogTest, SummaryListsTheTwentySevenPairs)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    PickItem("BrightnessPopup", 2);
+    dialog->showPane(1);
+    ASSERT_EQ(dialog->summary()->topLevelItemCount(), 27);
+    EXPECT_EQ(dialog->summary()->topLevelItem(1)->text(0), "Brightness");
+    EXPECT_EQ(dialog->summary()->topLevelItem(1)->text(1),
+              Widget("BrightnessPopup")->findChild<QComboBox *>()->itemText(1));
+}
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string output;
+};
+
+// Runs colorpane-dialog with the arguments (a shell fragment) offscreen.
+ProgramRun RunDialogProgram(const std::string &args)
+{
+    std::string command = "QT_QPA_PLATFORM=offscreen " QV_BINARY_DIR "/bin/colorpane-dialog " + args + " 2>&1";
+    ProgramRun run{-1, ""};
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+        run.output += buffer;
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+} // namespace
+
+TEST_F(DialogTest, BadInputEndsWithAClearMessage)
+{
+    const std::string ppd = home + "/broken.ppd", other = home + "/other.ppd";
+    std::system(("echo 'not a PPD' > " + ppd + " && printf '*PPD-Adobe: \"4.3\"\\n' > " + other).c_str());
+    const struct {
+        std::string args;
+        int status;
+        const char *says;
+    } cases[] = {
+        {"--frobnicate", 2, "unknown option '--frobnicate'"},
+        {"--ppd", 2, "--ppd needs a value"},
+        {"--ppd a.ppd --printer QV17", 2, "two printers"},
+        {"--device-uri socket://x", 2, "--device-uri goes with --ppd"},
+        {"--ppd " + home + "/missing.ppd --home " + home + " --screenshot " + home + "/x.png", 2, "missing.ppd"},
+        {"--ppd " + ppd + " --home " + home + " --screenshot " + home + "/x.png", 2, "broken.ppd"},
+        {"--ppd " + other + " --home " + home + " --screenshot " + home + "/x.png", 3, "not for the supported printer"},
+        {"--ppd " + SamplePPD() + " --home " + home + " --click NoSuchControl --screenshot " + home + "/x.png", 2,
+         "unknown control 'NoSuchControl'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        ProgramRun run = RunDialogProgram(c.args);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
+// The printer walk blocks Initialize: the dialog says why before it starts.
+TEST_F(DialogTest, SaysItLooksForProfilesWhileThePaneStarts)
+{
+    struct Seen {
+        std::unique_ptr<PrintDialog> *dialog;
+        QString status;
+    } seen{&dialog, QString()};
+    int observer = TKAddObserver(
+        [](ControlRef, TKChange change, void *data) {
+            auto *s = static_cast<Seen *>(data);
+            if (change == kTKChangeEmbedding && s->status.isEmpty() && *s->dialog)
+                s->status = (*s->dialog)->status();
+        },
+        &seen);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    TKRemoveObserver(observer);
+    EXPECT_EQ(seen.status, QString::fromUtf8("Looking for profiles on the printer…"));
+    EXPECT_TRUE(dialog->status().isEmpty());
+}
