@@ -40,10 +40,14 @@ QWidget *ViewMirror::mirror(ControlRef root, QWidget *host)
     return w;
 }
 
+// Unmirroring happens outside the views' own signal handlers (the dialog
+// ends a pane, a modal loop has ended), so the widgets go at once.
 void ViewMirror::unmirror(ControlRef root)
 {
+    QPointer<QWidget> w = widgetOf(root);
     drop(root);
     roots_.erase(root);
+    delete w.data();
 }
 
 QWidget *ViewMirror::widgetOf(ControlRef control) const
@@ -218,6 +222,8 @@ void ViewMirror::drop(ControlRef control)
         else
             ++v;
     }
+    // The model may change inside a view's own signal handler: the widget
+    // goes once control is back in the event loop.
     w->hide();
     w->setParent(nullptr);
     w->deleteLater();

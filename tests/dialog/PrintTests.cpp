@@ -58,6 +58,7 @@ protected:
                       .status,
                   0);
         ASSERT_TRUE(server->AddQueue("QV17", folder + "/record.ppd")) << server->error();
+        ASSERT_TRUE(server->AddQueue("Second", SamplePPD())) << server->error();
         std::ofstream(folder + "/page.ps") << "%!PS\n72 72 moveto (page) show showpage\n";
     }
     static void TearDownTestSuite()
@@ -99,6 +100,42 @@ TEST_F(DialogPrintTest, PrintSendsTheJobColorpaneSends)
     for (const char *chosen : {"%%BeginFeature: *VxQuickColor UserDefined", "%%BeginFeature: *VxImageRenderIntent Saturation",
                                "%%BeginFeature: *VxBrightness Plus2"})
         EXPECT_NE(std::find(features.begin(), features.end(), chosen), features.end()) << chosen;
+}
+
+// Save as Defaults stores the pane's choices for the chosen queue; another
+// queue in the chooser starts the pane again for that printer.
+TEST_F(DialogPrintTest, SaveAsDefaultsAndAnotherQueue)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("en", "Second"));
+    PickItem("QuickColorPopup", 2);
+    ClickWidget("EconoModeCheckBox");
+    QPushButton *save = nullptr;
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == "Save as Defaults")
+            save = b;
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible()); // the dialog stays open
+    std::string saved = server->Run("lpoptions -p Second").output;
+    for (const char *expected : {"VxQuickColor=Photo", "VxEconoMode=True"})
+        EXPECT_NE(saved.find(expected), std::string::npos) << expected << " in " << saved;
+
+    // The chooser offers both queues; picking the other one restarts the pane.
+    QComboBox *printers = nullptr;
+    for (QComboBox *combo : dialog->findChildren<QComboBox *>())
+        if (combo->findText("QV17") >= 0 && combo->findText("Second") >= 0)
+            printers = combo;
+    ASSERT_NE(printers, nullptr);
+    WindowRef before = dialog->paneWindow();
+    printers->setFocus();
+    QTest::keyClick(printers, Qt::Key_Home);
+    if (printers->currentText() != "QV17")
+        QTest::keyClick(printers, Qt::Key_Down);
+    ASSERT_EQ(printers->currentText(), "QV17");
+    EXPECT_NE(dialog->paneWindow(), before);
+    EXPECT_EQ(GetControl32BitValue(Control("EconoModeCheckBox")), 0); // QV17 has no saved options
+    ExpectMirrors(dialog->hostPane());
 }
 
 } // namespace
