@@ -1,5 +1,5 @@
 // The file chooser: the host's answer function stands in for the person;
-// the reply carries the chosen file as a file specification.
+// the reply carries the chosen file as an FSSpec.
 #include "ToolkitTestSupport.h"
 
 #include <cstring>

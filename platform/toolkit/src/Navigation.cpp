@@ -55,8 +55,8 @@ OSErr NavGetDefaultDialogOptions(NavDialogOptions *options)
     return noErr;
 }
 
-// The spec of the POSIX path: the path and its last component as the name.
-// paramErr for an empty path, one too long for the spec or a name longer
+// The FSSpec of the POSIX path: the path and its last component as the name.
+// paramErr for an empty path, one too long for the record or a name longer
 // than 255 bytes; fnfErr when the folder it lies in does not exist.
 OSErr FSMakeFSSpecFromPath(const char *path, FSSpec *spec)
 {

@@ -27,7 +27,7 @@ struct NavDialogOptions {
 };
 enum { userCanceledErr = -128, errAECoercionFail = -1700, errAEDescNotFound = -1701 };
 
-// A file specification: on this platform the file's POSIX path (UTF-8) in a
+// An FSSpec names a file: on this platform the file's POSIX path (UTF-8) in a
 // fixed buffer, and its name as a length-prefixed string.
 struct FSSpec {
     char path[1024];
