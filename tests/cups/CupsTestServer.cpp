@@ -292,6 +292,27 @@ bool CupsTestServer::AddQueue(const std::string &name, const std::string &ppdFil
     return true;
 }
 
+// The recording filter: the options (argument 5) as one line, then the job.
+static const char *const kRecordFilter = R"(#!/bin/sh
+printf '%%%%QVJobOptions: %s\n' "$5"
+if [ -n "$6" ]; then exec cat "$6"; else exec cat; fi
+)";
+
+bool CupsTestServer::AddRecordingQueue(const std::string &name, const std::string &ppdFile)
+{
+    if (!AddFilter("qv-record-options", kRecordFilter))
+        return false;
+    std::string ppd = folder_ + "/" + name + "-record.ppd";
+    CupsCommandResult copied = Run("sed \"/^\\*NickName/a *cupsFilter2: \\\"application/vnd.cups-postscript "
+                                   "application/vnd.cups-postscript 0 qv-record-options\\\"\" '" +
+                                   ppdFile + "' > '" + ppd + "'");
+    if (copied.status != 0) {
+        error_ = "cannot make the recording PPD for " + name + ": " + copied.output;
+        return false;
+    }
+    return AddQueue(name, ppd);
+}
+
 CupsCommandResult CupsTestServer::Run(const std::string &command, int timeoutSeconds) const
 {
     CupsCommandResult result;
@@ -335,4 +356,28 @@ std::string CupsTestServer::LogTail(size_t lines) const
     for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i)
         tail += all[i] + "\n";
     return tail;
+}
+
+std::vector<std::string> CupsJobFeatures(const std::string &job)
+{
+    std::vector<std::string> features;
+    std::istringstream in(job);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("%%BeginFeature:", 0) == 0)
+            features.push_back(line);
+    return features;
+}
+
+std::vector<std::string> CupsJobOptions(const std::string &job)
+{
+    static const std::string kMark = "%%QVJobOptions: ";
+    std::vector<std::string> words;
+    size_t at = job.find(kMark);
+    if (at == std::string::npos)
+        return words;
+    size_t start = at + kMark.size();
+    std::istringstream line(job.substr(start, job.find('\n', start) - start));
+    for (std::string word; line >> word;)
+        words.push_back(word);
+    return words;
 }

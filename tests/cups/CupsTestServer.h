@@ -52,6 +52,10 @@ public:
     // Adds an enabled queue that accepts jobs, with ppdFile, printing to the
     // sink; false with lpadmin's words in error().
     bool AddQueue(const std::string &name, const std::string &ppdFile);
+    // Adds a queue like AddQueue whose PPD (a copy of ppdFile) names a filter
+    // that writes the job's options as a "%%QVJobOptions:" line ahead of the
+    // job, so that a test sees what the printer's filter receives.
+    bool AddRecordingQueue(const std::string &name, const std::string &ppdFile);
     // Runs a shell command (at most timeoutSeconds) in this process's
     // environment; stdout and stderr together.
     CupsCommandResult Run(const std::string &command, int timeoutSeconds = 30) const;
@@ -82,3 +86,9 @@ private:
     std::mutex jobsLock_;
     std::vector<std::string> jobs_;
 };
+
+// The "%%BeginFeature:" lines of a job the sink received, in order.
+std::vector<std::string> CupsJobFeatures(const std::string &job);
+// The words of the job's "%%QVJobOptions:" line (from a recording queue), in
+// the filter's order; empty when the job has none.
+std::vector<std::string> CupsJobOptions(const std::string &job);

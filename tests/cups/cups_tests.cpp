@@ -20,41 +20,17 @@ namespace {
 
 const std::string kSample = QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd";
 
-// Writes the options of its job ahead of the job's data, so that the printer
-// receives what the filter was given.
-const char *const kRecordFilter = R"(#!/bin/sh
-printf '%%%%QVJobOptions: %s\n' "$5"
-if [ -n "$6" ]; then exec cat "$6"; else exec cat; fi
-)";
-
 std::string sReadFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The "%%BeginFeature:" lines of a job, in order.
-std::vector<std::string> Features(const std::string &job)
-{
-    std::vector<std::string> features;
-    std::istringstream in(job);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("%%BeginFeature:", 0) == 0)
-            features.push_back(line);
-    return features;
-}
-
 // The words of the job's "%%QVJobOptions:" line.
 std::set<std::string> RecordedOptions(const std::string &job)
 {
-    std::set<std::string> words;
-    size_t at = job.find("%%QVJobOptions: ");
-    if (at == std::string::npos)
-        return words;
-    std::istringstream line(job.substr(at + 16, job.find('\n', at) - at - 16));
-    for (std::string word; line >> word;)
-        words.insert(word);
-    return words;
+    std::vector<std::string> words = CupsJobOptions(job);
+    return std::set<std::string>(words.begin(), words.end());
 }
 
 class CupsQueue : public ::testing::Test {
@@ -67,14 +43,9 @@ protected:
         std::string folder = server->folder();
         // A queue of the supported model whose filter records its options,
         // and one of another model.
-        ASSERT_TRUE(server->AddFilter("qv-record-options", kRecordFilter));
-        ASSERT_EQ(server->Run("sed \"/^\\*NickName/a *cupsFilter2: \\\"application/vnd.cups-postscript "
-                              "application/vnd.cups-postscript 0 qv-record-options\\\"\" " + kSample + " > " + folder +
-                              "/record.ppd && sed s/QV17/QV18/g " + kSample + " > " + folder + "/other.ppd")
-                      .status,
-                  0);
+        ASSERT_TRUE(server->AddRecordingQueue("record", kSample)) << server->error();
+        ASSERT_EQ(server->Run("sed s/QV17/QV18/g " + kSample + " > " + folder + "/other.ppd").status, 0);
         for (const auto &[queue, ppd] : {std::pair<std::string, std::string>{"qv17", kSample},
-                                         {"record", folder + "/record.ppd"},
                                          {"saved", kSample},
                                          {"other", folder + "/other.ppd"},
                                          {"paused", kSample},
@@ -136,7 +107,7 @@ TEST_F(CupsQueue, PrintCarriesThePaneChoicesAsLpDoes)
 
     std::vector<std::string> jobs = server->WaitForJobs(2);
     ASSERT_GE(jobs.size(), 2u);
-    std::vector<std::string> pane = Features(jobs[jobs.size() - 2]), byHand = Features(jobs.back());
+    std::vector<std::string> pane = CupsJobFeatures(jobs[jobs.size() - 2]), byHand = CupsJobFeatures(jobs.back());
     EXPECT_EQ(pane, byHand);
     long options = std::count_if(pane.begin(), pane.end(),
                                  [](const std::string &f) { return f.rfind("%%BeginFeature: *Vx", 0) == 0; });
