@@ -1,5 +1,6 @@
-// LeakSanitizer's default suppressions for the programs that run Qt: Qt and
-// fontconfig keep some allocations for the life of the process.  Only their
+// LeakSanitizer's default suppressions for the programs that run Qt: Qt,
+// fontconfig and, on a real display, the X and D-Bus client libraries keep
+// some allocations for the life of the process.  Only their
 // libraries are named; a leak of our own code is still reported.
 extern "C" const char *__lsan_default_suppressions()
 {
@@ -7,5 +8,10 @@ extern "C" const char *__lsan_default_suppressions()
            "leak:libQt6Gui.so\n"
            "leak:libQt6Widgets.so\n"
            "leak:libqoffscreen.so\n"
-           "leak:libfontconfig.so\n";
+           "leak:libfontconfig.so\n"
+           "leak:libqxcb.so\n"
+           "leak:libQt6XcbQpa.so\n"
+           "leak:libQt6DBus.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libxcb\n";
 }
