@@ -82,4 +82,16 @@ std::string utf8Of(CFStringRef str)
     return out;
 }
 
+CFDataRef copyFileData(CFURLRef url)
+{
+    CFDataRef data = nullptr;
+    SInt32 error = 0;
+    if (!CFURLCreateDataAndPropertiesFromResource(kCFAllocatorDefault, url, &data, nullptr, nullptr, &error)) {
+        if (data)
+            CFRelease(data);
+        return nullptr;
+    }
+    return data;
+}
+
 } // namespace tk

@@ -296,6 +296,9 @@ void drawTree(Handle control);
 CFStringRef createString(const std::string &utf8);
 std::string utf8Of(CFStringRef str);
 
+// The bytes of the file at url (+1), or null when it cannot be read.
+CFDataRef copyFileData(CFURLRef url);
+
 } // namespace tk
 
 namespace tk {

@@ -45,15 +45,10 @@ OSStatus loadNib(CFBundleRef bundle, CFStringRef name, Nib *nib)
     CFURLRef url = CFBundleCopyResourceURL(bundle, name, CFSTR("nib.plist"), nullptr);
     if (!url)
         return resNotFound;
-    CFDataRef data = nullptr;
-    SInt32 error = 0;
-    bool read = CFURLCreateDataAndPropertiesFromResource(kCFAllocatorDefault, url, &data, nullptr, nullptr, &error);
+    CFDataRef data = copyFileData(url);
     CFRelease(url);
-    if (!read || !data) {
-        if (data)
-            CFRelease(data);
+    if (!data)
         return resNotFound;
-    }
     CFPropertyListRef plist = CFPropertyListCreateFromXMLData(kCFAllocatorDefault, data, kCFPropertyListImmutable, nullptr);
     CFRelease(data);
     bool ok = parseNib(plist, nib);

@@ -35,15 +35,10 @@ CFPropertyListRef readPropertyList(const std::string &path)
     CFRelease(p);
     if (!url)
         return nullptr;
-    CFDataRef data = nullptr;
-    SInt32 error = 0;
-    bool read = CFURLCreateDataAndPropertiesFromResource(kCFAllocatorDefault, url, &data, nullptr, nullptr, &error);
+    CFDataRef data = copyFileData(url);
     CFRelease(url);
-    if (!read || !data) {
-        if (data)
-            CFRelease(data);
+    if (!data)
         return nullptr;
-    }
     CFPropertyListRef plist =
         CFPropertyListCreateFromXMLData(kCFAllocatorDefault, data, kCFPropertyListImmutable, nullptr);
     CFRelease(data);
