@@ -56,20 +56,32 @@ void VxPlistCheckWithInMenu_Dict(ProfileList *list)
 }
 
 // For entries with a file name but no device index: listed printer entries
-// become listed entries with index 501, the others are cleared.  The list is
-// not compacted; iNum is counted again from the used slots, since a slot
-// that an earlier step emptied without counting may be among those cleared.
+// become listed entries with index 501, user entries (made by hand or by
+// another program) get 500 plus their slot as the window gives new ones, the
+// others are cleared.  Slots left unused are cleared in full, so that no
+// printer data outlives its entry.  The list is not compacted; iNum is
+// counted again from the used slots, since a slot that an earlier step
+// emptied without counting may be among those cleared.
 void VxPListCleanProfile_Dict(ProfileList *list)
 {
     vProfileTraceEntry("VxPListCleanProfile_Dict");
     if (list == nullptr)
         return;
-    for (ProfileEntry &entry : list->entry) {
+    for (int slot = 0; slot < kProfileListSlots; slot++) {
+        ProfileEntry &entry = list->entry[slot];
+        if (!bIsUsed(entry)) {
+            entry = ProfileEntry{};
+            continue;
+        }
         if (entry.IndexOnDevice != 0 || entry.FileName[0] == '\0')
             continue;
         if (entry.InMenu == kInMenuPrinterListed || entry.InMenu == kInMenuPrinterListedSeen) {
             entry.IndexOnDevice = 501;
             entry.InMenu = kInMenuPrinterListed;
+            continue;
+        }
+        if (entry.InMenu == kInMenuUserHidden || entry.InMenu == kInMenuUserListed) {
+            entry.IndexOnDevice = kProfileListSlots + slot;
             continue;
         }
         entry = ProfileEntry{};

@@ -65,7 +65,10 @@ TEST(CountCheck, KeepsEveryUsedEntryWhenSlotsHaveHoles)
     }
 }
 
-TEST(Cleaning, KeepsListedEntriesWithoutDeviceIndexAndDropsTheRest)
+// Entries without a device index: listed printer entries get 501, user
+// entries (hidden or listed, written by hand or by another program) get 500
+// plus their slot, the rest are dropped.
+TEST(Cleaning, KeepsListedAndUserEntriesWithoutDeviceIndexAndDropsTheRest)
 {
     auto list = NewList();
     SetEntry(list.get(), 0, 0, 4, 1, "A.ICC", "listed, seen", 4);
@@ -75,30 +78,41 @@ TEST(Cleaning, KeepsListedEntriesWithoutDeviceIndexAndDropsTheRest)
     SetEntry(list.get(), 4, 12, 1, 1, "E.ICC", "has an index", 4);
     // An empty slot with a stray name is cleared without being counted.
     SetEntry(list.get(), 5, 0, 0, 0, "F.ICC", "", 0);
-    list->iNum = 5;
+    SetEntry(list.get(), 6, 0, 2, 1, "G.ICC", "printer, hidden", 4);
+    SetEntry(list.get(), 7, 0, 5, 2, "H.ICC", "user, hidden", 5);
+    list->iNum = 7;
 
     VxPListCleanProfile_Dict(list.get());
-    EXPECT_EQ(Codes(*list, 6), (std::vector<SInt32>{3, 3, 0, 2, 1, 0}));
+    EXPECT_EQ(Codes(*list, 8), (std::vector<SInt32>{3, 3, 6, 2, 1, 0, 0, 5}));
     EXPECT_EQ(list->entry[0].IndexOnDevice, 501);
     EXPECT_EQ(list->entry[1].IndexOnDevice, 501);
-    EXPECT_EQ(list->entry[2].FileName[0], '\0');
+    EXPECT_EQ(list->entry[2].IndexOnDevice, 502);
+    EXPECT_STREQ(list->entry[2].FileName, "C.ICC");
+    EXPECT_EQ(list->entry[7].IndexOnDevice, 507);
+    EXPECT_STREQ(list->entry[7].ProfileName, "user, hidden");
     EXPECT_EQ(list->entry[5].FileName[0], '\0');
+    EXPECT_EQ(list->entry[6].FileName[0], '\0');
     EXPECT_EQ(list->entry[4].IndexOnDevice, 12);
-    EXPECT_EQ(list->iNum, 4);
+    EXPECT_EQ(list->iNum, 6);
 }
 
 // The pre-merge step of a failed walk empties a slot (state 0) but keeps its
-// fields and its count; cleaning that slot must count it down.
-TEST(Cleaning, CountEqualsTheUsedSlotsAfterwards)
+// fields and its count; cleaning that slot must count it down and clear all
+// of its printer data.
+TEST(Cleaning, CountEqualsTheUsedSlotsAndEmptySlotsHoldNothing)
 {
     auto list = NewList();
     SetEntry(list.get(), 0, 7, 4, 1, "A.ICC", "kept", 4);
     SetEntry(list.get(), 1, 0, 0, 1, "B.ICC", "emptied, still counted", 4);
-    SetEntry(list.get(), 2, 0, 5, 2, "C.ICC", "user, no index", 4);
+    SetEntry(list.get(), 2, 9, 0, 1, "C.ICC", "emptied, with its index", 5);
+    list->entry[2].DriverAvail = 3;
     list->iNum = 3;
     VxPListCleanProfile_Dict(list.get());
     EXPECT_EQ(Codes(*list, 3), (std::vector<SInt32>{4, 0, 0}));
     EXPECT_EQ(list->iNum, 1);
+    const ProfileEntry empty{};
+    for (int slot : {1, 2})
+        EXPECT_EQ(std::memcmp(&list->entry[slot], &empty, sizeof empty), 0) << "slot " << slot;
 }
 
 TEST(Salvage, TurnsUnseenListedPrinterEntriesIntoUserEntries)
