@@ -23,6 +23,18 @@ void VxPListSwapProfile(SInt32 mode);
 // which: 2 the previous copy, 3 the current file.  1 when removed.
 SInt32 VxPListRemove(SInt32 which);
 
+// Advisory lock (flock on a lock file beside the list) around one
+// read-modify-write of the list file; calls nest within a process.  The
+// writers, the backup and the restore take it themselves.
+void VxPListLock(void);
+void VxPListUnlock(void);
+
+// The Profile Management window's claim on the list: 1 when this process
+// holds it (or no lock file can be made), 0 when another window has the list
+// open.  Released by VxPListEndWindowEdit (or when the process ends).
+Boolean VxPListBeginWindowEdit(void);
+void VxPListEndWindowEdit(void);
+
 // Maintenance of one list in place.
 void VxPListPaddingProfile_Dict(ProfileList *list);
 void VxPlistCheckWithInMenu_Dict(ProfileList *list);

@@ -29,6 +29,11 @@ void vProfileTraceEntry(const char *name);
 // "InMenu0042": an immortal string, made once per process and not released.
 CFStringRef ProfileItemKey(int field, int slot);
 
+// The lock files beside the list: one for each read-modify-write, one that
+// the Profile Management window holds while it is open.
+enum ProfileLockFile { kProfileListLockFile = 0, kProfileWindowLockFile = 1 };
+bool bProfileLockPath(ProfileLockFile which, char *path, size_t size);
+
 // Makes "<home>/Library/Preferences" (not the home itself) when it is missing;
 // true when the folder exists afterwards.
 bool bProfileEnsurePreferencesFolder(void);
@@ -49,6 +54,9 @@ struct ProfileFileIdentity {
     ino_t inode;
     off_t size;
     long long mtimeNs;
+    // Any in-place rewrite moves the change time, even one that puts the
+    // size and modification time back (cp -p, rsync -t).
+    long long ctimeNs;
 
     bool operator==(const ProfileFileIdentity &) const = default;
 };
@@ -73,6 +81,28 @@ bool bProfileWriteTarget(const char *path, std::string *target, bool *exists);
 // its permission bits.
 bool bProfileWriteFileAtomically(const char *path, const std::string &bytes, bool durable);
 
+// The same for a copy kept by this program: whatever stands at path (a link
+// included) is replaced, never written through, and the file gets mode.
+bool bProfileReplaceFileAtomically(const char *path, const std::string &bytes, mode_t mode);
+
+// ---- Locks ---------------------------------------------------------------
+
+// Holds the advisory lock beside the list file for one read-modify-write.
+// Nested holders in one process share the outermost lock.  Without a lock
+// file (no preferences folder that can be written) it holds nothing: then
+// nothing can be written either.
+class ProfileListLockHolder {
+public:
+    ProfileListLockHolder() { VxPListLock(); }
+    ~ProfileListLockHolder() { VxPListUnlock(); }
+    ProfileListLockHolder(const ProfileListLockHolder &) = delete;
+    ProfileListLockHolder &operator=(const ProfileListLockHolder &) = delete;
+};
+
+// True when another process has the Profile Management window of this list
+// open: the previous copy is that window's undo, and is left alone.
+bool bProfileWindowOpenElsewhere(void);
+
 // Keeps the regular file at path (or the one a link names) under a new name
 // beside it that says it could not be read; false when that failed.
 bool bProfileKeepAside(const char *path);
@@ -94,6 +124,11 @@ bool bProfileCurrentFileIsDamaged(void);
 // read into list: items present in the file overwrite the fields, the
 // others keep their values.  The count check is left to the caller.
 ProfileFileView ProfileReadCurrentFile(SInt32 type, ProfileList *list);
+
+// The same for the three classes from one version of the file: each class
+// found is read into its list (none when onlyWhenComplete and a class is
+// missing).
+ProfileFileView ProfileReadCurrentFileClasses(ProfileList *const lists[kProfileClassCount], bool onlyWhenComplete);
 
 // The view of the current file only.
 ProfileFileView ProfileCurrentFileView(void);

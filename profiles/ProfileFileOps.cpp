@@ -16,29 +16,31 @@ namespace {
 enum BackupState { kNoBackup, kBackupOfFile, kBackupOfNothing };
 BackupState sBackupState = kNoBackup;
 
-// Backs the current file up as the previous copy, replacing an older copy,
-// through a private temporary file renamed into place (two panes backing up
-// at once leave one whole copy).  Only a regular file that reads in full is
-// copied: a damaged one would cost the copy that still holds the lists.
+// Backs the current file up as the previous copy, replacing an older copy
+// (a link there included, never written through), through a private
+// temporary file renamed into place: two panes backing up at once leave one
+// whole copy.  The copy holds the file's bytes as they stand, read or not,
+// with its permission bits.  A file that cannot be copied (not a regular
+// file, too large) leaves no copy, so that a restore keeps the file rather
+// than bring back an older one.
 void vBackUpCurrentFile(const char *current, const char *previous)
 {
     std::string bytes;
     ProfileFileIdentity identity;
     ProfileFileState state = iProfileReadRegularFile(current, &bytes, &identity);
-    if (state == kProfileFileMissing) {
-        unlink(previous);
+    struct stat info;
+    if (state == kProfileFileRead && stat(current, &info) == 0 &&
+        bProfileReplaceFileAtomically(previous, bytes, info.st_mode))
         return;
-    }
-    if (state != kProfileFileRead || bProfileCurrentFileIsDamaged())
-        return;
-    // Not synced to disk: a copy for an undo within this dialog.
-    bProfileWriteFileAtomically(previous, bytes, false);
+    unlink(previous);
 }
 
 // Puts the previous copy in place of the current file (through a link to a
-// regular file), keeping a current file that cannot be read aside first.
-// Without a previous copy the current file stays, unless nothing stood there
-// when the copy was taken: then the file made since is removed.
+// regular file), keeping a current file that cannot be read aside first and
+// keeping the current file's permission bits.  Only a regular file at the
+// previous copy's path is restored.  Without a previous copy the current
+// file stays, unless nothing stood there when the copy was taken: then the
+// file made since is removed.
 void vRestorePreviousCopy(const char *current, const char *previous)
 {
     struct stat info;
@@ -47,12 +49,22 @@ void vRestorePreviousCopy(const char *current, const char *previous)
             unlink(current);
         return;
     }
+    if (!S_ISREG(info.st_mode))
+        return;
     std::string target;
     bool exists = false;
     if (!bProfileWriteTarget(current, &target, &exists))
         return;
     if (bProfileCurrentFileIsDamaged() && !bProfileKeepAside(current))
         return;
+    struct stat currentInfo;
+    if (exists && stat(target.c_str(), &currentInfo) == 0) {
+        int fd = open(previous, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            fchmod(fd, currentInfo.st_mode & 0777);
+            close(fd);
+        }
+    }
     if (rename(previous, target.c_str()) != 0) {
         // Another file system behind a link: copy, then drop the copy.
         std::string bytes;
@@ -66,8 +78,10 @@ void vRestorePreviousCopy(const char *current, const char *previous)
 } // namespace
 
 // Answers 1 when the current file can be written: a regular file there (or
-// one a link names) opens for writing, or a new one can be made beside it
-// (and is removed again).  A FIFO, a device or a dangling link answers 0.
+// one a link names) opens for writing, or the folder it would be made in is
+// writable (looked at without making anything at the list's path, where
+// another process would take an empty file for a damaged list).  A FIFO, a
+// device or a dangling link answers 0.
 Boolean VxPListIsAdminProfile(void)
 {
     char path[256];
@@ -77,28 +91,55 @@ Boolean VxPListIsAdminProfile(void)
     bool exists = false;
     if (!bProfileWriteTarget(path, &target, &exists))
         return 0;
-    int fd = exists ? open(target.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC)
-                    : iProfileOpenShared(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (!exists) {
+        size_t slash = target.rfind('/');
+        std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+        struct stat info;
+        return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+               access(folder.c_str(), W_OK | X_OK) == 0;
+    }
+    int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return 0;
     close(fd);
-    if (!exists)
-        unlink(target.c_str());
     return 1;
 }
 
 // mode 0 puts the previous copy in place of the current file; without a
 // previous copy it removes the current file when there was none at the last
 // backup, and otherwise leaves it alone (the backup failed).  1 discards the
-// previous copy, 2 backs the current file up.  Nothing when not writable.
+// previous copy, 2 backs the current file up.  Nothing when not writable, or
+// while another process has the Profile Management window open (the
+// previous copy is that window's undo).
 void VxPListSwapProfile(SInt32 mode)
 {
     vProfileTraceEntry("VxPListSwapProfile");
-    if (!VxPListIsAdminProfile())
-        return;
     char current[256];
     char previous[256];
     if (!VxPListCurrentPath(current, sizeof current) || !VxPListPreviousPath(previous, sizeof previous))
+        return;
+    if (mode < 0 || mode > 2)
+        return;
+    ProfileListLockHolder lock;
+    if (bProfileWindowOpenElsewhere()) {
+        sBackupState = kNoBackup;
+        return;
+    }
+    if (mode == 2) {
+        // What stood at the path is known from the path alone, even where
+        // nothing can be written yet (a home without its preferences folder).
+        struct stat info;
+        if (lstat(current, &info) == 0)
+            sBackupState = kBackupOfFile;
+        else
+            sBackupState = errno == ENOENT || errno == ENOTDIR ? kBackupOfNothing : kNoBackup;
+        if (sBackupState == kBackupOfNothing) {
+            unlink(previous);
+            vProfileDropParsedCopy();
+            return;
+        }
+    }
+    if (!VxPListIsAdminProfile())
         return;
     switch (mode) {
     case 0:
@@ -109,12 +150,9 @@ void VxPListSwapProfile(SInt32 mode)
         unlink(previous);
         sBackupState = kNoBackup;
         break;
-    case 2: {
-        struct stat info;
-        sBackupState = lstat(current, &info) == 0 ? kBackupOfFile : kBackupOfNothing;
+    case 2:
         vBackUpCurrentFile(current, previous);
         break;
-    }
     default:
         break;
     }
@@ -123,7 +161,8 @@ void VxPListSwapProfile(SInt32 mode)
 }
 
 // which 2 removes the previous copy, 3 the current file; 1 when a file was
-// removed, 0 otherwise (also when the files are not writable).
+// removed, 0 otherwise (also when the files are not writable, and for the
+// previous copy while another process's window owns it).
 SInt32 VxPListRemove(SInt32 which)
 {
     vProfileTraceEntry("VxPListRemove");
@@ -136,6 +175,9 @@ SInt32 VxPListRemove(SInt32 which)
     else if (which == 3)
         formed = VxPListCurrentPath(path, sizeof path);
     if (!formed)
+        return 0;
+    ProfileListLockHolder lock;
+    if (which == 2 && bProfileWindowOpenElsewhere())
         return 0;
     vProfileDropParsedCopy();
     return std::remove(path) == 0 ? 1 : 0;

@@ -80,13 +80,13 @@ SInt32 VxPListReadProfile_All(ProfileList *rgb, ProfileList *sim, ProfileList *d
         if (list == nullptr)
             return -1;
     }
-    ProfileFileView view = ProfileCurrentFileView();
+    // One look at the file for all three: a writer in between must not mix
+    // two versions of it.
+    ProfileFileView view = ProfileReadCurrentFileClasses(lists, true);
     if (view.state != kProfileFileRead || !view.classFound[0] || !view.classFound[1] || !view.classFound[2])
         return -1;
-    for (SInt32 type = 0; type < kProfileClassCount; type++) {
-        ProfileReadCurrentFile(type, lists[type]);
-        VxPlistCheckWithInMenu_Dict(lists[type]);
-    }
+    for (ProfileList *list : lists)
+        VxPlistCheckWithInMenu_Dict(list);
     return 0;
 }
 
@@ -107,8 +107,12 @@ SInt32 VxPListReadProfile_Dict(ProfileList *list, SInt32 type)
 // Reads every class that still reads; the others keep their lists.
 void vProfileReadReadableClasses(ProfileList *const lists[kProfileClassCount])
 {
-    if (VxPListReadProfile_All(lists[0], lists[1], lists[2]) == 0)
+    vProfileTraceEntry("VxPListReadProfile_All");
+    ProfileFileView view = ProfileReadCurrentFileClasses(lists, false);
+    if (view.state != kProfileFileRead)
         return;
-    for (SInt32 type = 0; type < kProfileClassCount; type++)
-        VxPListReadProfile_Dict(lists[type], type);
+    for (SInt32 type = 0; type < kProfileClassCount; type++) {
+        if (view.classFound[type])
+            VxPlistCheckWithInMenu_Dict(lists[type]);
+    }
 }

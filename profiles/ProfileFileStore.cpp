@@ -20,14 +20,17 @@ namespace {
 constexpr mode_t kNewFileMode = 0664;
 
 // A file changed less than this long before it was read may change again
-// with the same size and time stamp (file systems stamp times coarsely), so
-// its parsed copy is checked against the bytes on disk before reuse.
+// with the same size and time stamps (file systems stamp times coarsely), so
+// its parsed copy is checked against the bytes on disk before reuse.  The
+// change time decides: a rewrite that sets the modification time back still
+// moves it.
 constexpr long long kRacyNs = 2'000'000'000LL;
 
 ProfileFileIdentity IdentityOf(const struct stat &info)
 {
     return {info.st_dev, info.st_ino, info.st_size,
-            static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000LL + info.st_mtim.tv_nsec};
+            static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000LL + info.st_mtim.tv_nsec,
+            static_cast<long long>(info.st_ctim.tv_sec) * 1'000'000'000LL + info.st_ctim.tv_nsec};
 }
 
 long long NowNs()
@@ -97,6 +100,8 @@ struct ParsedCopy {
 };
 
 ParsedCopy gParsed;
+
+bool bWriteAndRename(const std::string &target, const std::string &bytes, mode_t mode, bool durable);
 
 // The value under key when it is a dictionary, else null (not retained).
 CFDictionaryRef GetDictionaryValue(CFDictionaryRef dict, const char *key)
@@ -206,7 +211,7 @@ const ParsedCopy &CurrentParsedCopy()
         ProfileFileIdentity identity;
         if (iProfileReadRegularFile(path, &bytes, &identity) == kProfileFileRead && identity == gParsed.identity &&
             bytes == gParsed.bytes) {
-            if (NowNs() - identity.mtimeNs >= kRacyNs) {
+            if (NowNs() - identity.ctimeNs >= kRacyNs) {
                 gParsed.racy = false;
                 gParsed.bytes.clear();
             }
@@ -226,7 +231,7 @@ const ParsedCopy &CurrentParsedCopy()
     }
     vParse(bytes, &gParsed);
     gParsed.identity = identity;
-    gParsed.racy = NowNs() - identity.mtimeNs < kRacyNs;
+    gParsed.racy = NowNs() - identity.ctimeNs < kRacyNs;
     if (gParsed.racy)
         gParsed.bytes.swap(bytes);
     gParsed.valid = true;
@@ -335,6 +340,21 @@ bool bProfileWriteFileAtomically(const char *path, const std::string &bytes, boo
     struct stat info;
     if (exists && stat(target.c_str(), &info) == 0)
         mode = info.st_mode & 0777;
+    return bWriteAndRename(target, bytes, mode, durable);
+}
+
+bool bProfileReplaceFileAtomically(const char *path, const std::string &bytes, mode_t mode)
+{
+    // Not synced to disk: a copy for an undo within one dialog.
+    return bWriteAndRename(path, bytes, mode & 0777, false);
+}
+
+namespace {
+
+// Writes bytes with mode into a temporary file beside target and renames it
+// over target (replacing whatever stands there, a link included).
+bool bWriteAndRename(const std::string &target, const std::string &bytes, mode_t mode, bool durable)
+{
     std::string temporary = target + ".XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0)
@@ -350,6 +370,8 @@ bool bProfileWriteFileAtomically(const char *path, const std::string &bytes, boo
     // the new one, each of them whole.
     return ok;
 }
+
+} // namespace
 
 // Keeps the file aside as "<name>.unreadable-<n>.plist" beside it: a hard
 // link where the file system has them, else a copy; never over a name that
@@ -417,6 +439,21 @@ ProfileFileView ProfileReadCurrentFile(SInt32 type, ProfileList *list)
     if (copy.view.state != kProfileFileRead || type < 0 || type >= kProfileClassCount || !copy.view.classFound[type])
         return copy.view;
     vCopyStoredFields(copy, type, list);
+    return copy.view;
+}
+
+ProfileFileView ProfileReadCurrentFileClasses(ProfileList *const lists[kProfileClassCount], bool onlyWhenComplete)
+{
+    const ParsedCopy &copy = CurrentParsedCopy();
+    if (copy.view.state != kProfileFileRead)
+        return copy.view;
+    bool complete = copy.view.classFound[0] && copy.view.classFound[1] && copy.view.classFound[2];
+    if (onlyWhenComplete && !complete)
+        return copy.view;
+    for (SInt32 type = 0; type < kProfileClassCount; type++) {
+        if (copy.view.classFound[type])
+            vCopyStoredFields(copy, type, lists[type]);
+    }
     return copy.view;
 }
 

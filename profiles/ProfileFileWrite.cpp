@@ -141,6 +141,7 @@ SInt32 VxPListWriteProfile_All(const ProfileList *rgb, const ProfileList *sim, c
     if (rgb == nullptr || sim == nullptr || dst == nullptr)
         return -1;
     bProfileEnsurePreferencesFolder();
+    ProfileListLockHolder lock;
     if (!VxPListIsAdminProfile())
         return -1;
     const ProfileList *const lists[kProfileClassCount] = {rgb, sim, dst};
@@ -162,6 +163,9 @@ SInt32 VxPListWriteProfile_Dict(const ProfileList *list, SInt32 type, ProfileLis
     auto sim = std::make_unique<ProfileList>();
     auto dst = std::make_unique<ProfileList>();
     ProfileList *stored[kProfileClassCount] = {rgb.get(), sim.get(), dst.get()};
+    // Read and write under one lock: another pane's write in between would
+    // be lost.
+    ProfileListLockHolder lock;
     vProfileReadReadableClasses(stored);
     ProfileList *outs[kProfileClassCount] = {rgbOut, simOut, dstOut};
     for (SInt32 t = 0; t < kProfileClassCount; t++) {

@@ -22,6 +22,8 @@ constexpr size_t kProfilePathSize = 256;
 constexpr const char *kPreferencesFolder = "Library/Preferences";
 constexpr const char *kCurrentFileName = kProfileFilePrefix ".printers.QV17PS.profile.plist";
 constexpr const char *kPreviousFileName = kProfileFilePrefix ".printers.QV17PS.profile.prev.plist";
+constexpr const char *kLockFileNames[] = {kProfileFilePrefix ".printers.QV17PS.profile.lock",
+                                          kProfileFilePrefix ".printers.QV17PS.profile.window.lock"};
 
 // The home folder set by a test, if any.
 std::string gHomeForTesting;
@@ -99,6 +101,12 @@ Boolean VxPListCurrentPath(char *path, size_t size)
 Boolean VxPListPreviousPath(char *path, size_t size)
 {
     return bProfilePreferencesPath(kPreviousFileName, path, size);
+}
+
+// Path of a lock file beside the list.
+bool bProfileLockPath(ProfileLockFile which, char *path, size_t size)
+{
+    return bProfilePreferencesPath(kLockFileNames[which], path, size);
 }
 
 // Hands "[Vxplist] <name> <Entry>" to the debug trace.

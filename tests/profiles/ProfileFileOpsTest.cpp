@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +93,91 @@ TEST_F(ProfileFileOpsTest, RestoreWithoutPreviousCopy)
     WriteMarked(44);
     VxPListSwapProfile(0);
     EXPECT_EQ(ReadMark(), 44);
+}
+
+// Cancel puts back exactly what stood there at the backup: nothing on a
+// first use (no preferences folder yet), the bytes of a damaged file, the
+// file's permission bits.
+TEST_F(ProfileFileOpsTest, RestorePutsBackWhatWasThere)
+{
+    // First use: no Library/Preferences at the backup.
+    ASSERT_EQ(RunCommand("rm -rf " + ShellQuote(home_ + "/Library")), 0);
+    VxPListSwapProfile(2);
+    WriteMarked(11);
+    ASSERT_TRUE(FileExists(CurrentPath()));
+    VxPListSwapProfile(0);
+    EXPECT_FALSE(FileExists(CurrentPath()));
+
+    // A damaged file, with and without an older previous copy.
+    const std::string damaged = "<?xml version=\"1.0\"?><plist><dict><key>RGB</key>";
+    for (bool olderCopy : {true, false}) {
+        SCOPED_TRACE(olderCopy ? "with an older copy" : "without one");
+        WriteMarked(22);
+        if (olderCopy)
+            VxPListSwapProfile(2);
+        else
+            std::remove(PreviousPath().c_str());
+        WriteFile(CurrentPath(), damaged);
+        VxPListSwapProfile(2);
+        EXPECT_EQ(ReadFile(PreviousPath()), damaged);
+        WriteMarked(33);
+        VxPListSwapProfile(0);
+        EXPECT_EQ(ReadFile(CurrentPath()), damaged);
+    }
+
+    // The file's mode survives the backup and the restore.
+    std::remove(CurrentPath().c_str());
+    WriteMarked(44);
+    ASSERT_EQ(chmod(CurrentPath().c_str(), 0600), 0);
+    VxPListSwapProfile(2);
+    struct stat info;
+    ASSERT_EQ(stat(PreviousPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    WriteMarked(55);
+    VxPListSwapProfile(0);
+    EXPECT_EQ(ReadMark(), 44);
+    ASSERT_EQ(stat(CurrentPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// The probe makes nothing at the list's path: another pane would take an
+// empty file there for a damaged list.
+TEST_F(ProfileFileOpsTest, ProbeCreatesNothing)
+{
+    int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, PrefsDir().c_str(), IN_CREATE), 0);
+    EXPECT_EQ(VxPListIsAdminProfile(), 1);
+    alignas(struct inotify_event) char events[4096];
+    ssize_t got = read(watch, events, sizeof events);
+    close(watch);
+    EXPECT_LE(got, 0) << "the probe created a file";
+}
+
+// A link at the previous copy's path is replaced, never written through,
+// and a link found there at a restore is not moved into the list's place.
+TEST_F(ProfileFileOpsTest, LinkAtThePreviousCopyIsNeverFollowed)
+{
+    const std::string outside = home_ + "/outside";
+    WriteFile(outside, "keep me");
+    ASSERT_EQ(symlink(outside.c_str(), PreviousPath().c_str()), 0);
+    WriteMarked(11);
+    VxPListSwapProfile(2);
+    EXPECT_EQ(ReadFile(outside), "keep me");
+    struct stat info;
+    ASSERT_EQ(lstat(PreviousPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(ReadFile(PreviousPath()), ReadFile(CurrentPath()));
+
+    // Planted after the backup.
+    std::remove(PreviousPath().c_str());
+    ASSERT_EQ(symlink(outside.c_str(), PreviousPath().c_str()), 0);
+    WriteMarked(22);
+    VxPListSwapProfile(0);
+    ASSERT_EQ(lstat(CurrentPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(ReadMark(), 22);
+    EXPECT_EQ(ReadFile(outside), "keep me");
 }
 
 TEST_F(ProfileFileOpsTest, BackupCopiesTheWholeFileAndReplacesAnOlderCopy)

@@ -66,9 +66,9 @@ protected:
 };
 
 // A current file that does not read is kept aside under its own name before
-// a write replaces it, and a backup never puts it over the previous copy:
-// walk after walk, nothing the user had is gone.
-TEST_F(ProfileFileSafetyTest, UnreadableFileIsKeptAsideAndNeverBackedUp)
+// a write replaces it, and a backup copies it as it stands (a Cancel puts it
+// back): walk after walk, nothing the user had is gone.
+TEST_F(ProfileFileSafetyTest, UnreadableFileIsKeptAsideAndBackedUpAsItStands)
 {
     WriteLists(5, 1);
     const std::string good = ReadFile(CurrentPath());
@@ -96,8 +96,9 @@ TEST_F(ProfileFileSafetyTest, UnreadableFileIsKeptAsideAndNeverBackedUp)
 
         // Two walks: backup, then the merge's write.
         for (int walk = 0; walk < 2; walk++) {
+            const std::string before = ReadFile(CurrentPath());
             VxPListSwapProfile(2);
-            EXPECT_EQ(ReadFile(PreviousPath()), walk == 0 ? good : ReadFile(CurrentPath()));
+            EXPECT_EQ(ReadFile(PreviousPath()), before);
             WriteLists(1, 7);
         }
         std::vector<std::string> aside = KeptAside();
@@ -148,7 +149,7 @@ TEST_F(ProfileFileSafetyTest, ConcurrentBackupsLeaveOneWholeCopy)
     // No temporary file is left behind.
     int files = 0;
     for (const auto &item : fs::directory_iterator(PrefsDir()))
-        files += item.is_regular_file() ? 1 : 0;
+        files += item.is_regular_file() && item.path().extension() != ".lock" ? 1 : 0;
     EXPECT_EQ(files, 2);
 }
 
@@ -270,12 +271,25 @@ TEST_F(ProfileFileSafetyTest, ReadersAlwaysSeeTheFileOnDisk)
     ASSERT_EQ(after.st_ino, before.st_ino);
     EXPECT_TRUE(ListsEqual(ReadRgb(), *b));
 
+    // Rewritten in place long after its last change, size and time stamps
+    // put back (cp -p): the parsed copy is no longer checked against the
+    // bytes, so the change time must tell.
+    struct timespec past[2] = {{before.st_atim.tv_sec - 3600, 0}, {before.st_mtim.tv_sec - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, CurrentPath().c_str(), past, 0), 0);
+    EXPECT_TRUE(ListsEqual(ReadRgb(), *b));
+    sleep(3);  // past the window in which a change is looked at byte by byte
+    EXPECT_TRUE(ListsEqual(ReadRgb(), *b));
+    WriteFile(CurrentPath() + ".a", bytesA);
+    ASSERT_EQ(utimensat(AT_FDCWD, (CurrentPath() + ".a").c_str(), past, 0), 0);
+    ASSERT_EQ(RunCommand("cp -p " + ShellQuote(CurrentPath() + ".a") + " " + ShellQuote(CurrentPath())), 0);
+    EXPECT_TRUE(ListsEqual(ReadRgb(), *a));
+
     // Removed, and restored from the previous copy.
     VxPListSwapProfile(2);
     EXPECT_EQ(VxPListRemove(3), 1);
     EXPECT_EQ(ReadRgb().iNum, -1);
     VxPListSwapProfile(0);
-    EXPECT_TRUE(ListsEqual(ReadRgb(), *b));
+    EXPECT_TRUE(ListsEqual(ReadRgb(), *a));
 }
 
 // A list with everything a text field can hold: what the writer must store
