@@ -88,6 +88,9 @@ void vRestructPlistSpool2Current(SInt32 result)
     MyDebugMessage("[SnmpWalk] vRestructPlistSpool2Current  <Enter>", result);
     // Three lists of 500 slots are too large for the caller's stack frame.
     auto lists = std::make_unique<ProfileList[]>(3);
+    // The read and the write below are one change of the file: no other
+    // pane's write may fall between them.
+    VxPListLock();
     ProfileList *rgb = &lists[0], *sim = &lists[1], *dst = &lists[2];
     // A damaged class must not cost the other two: read each class that
     // still reads (the writer keeps the damaged file aside).
@@ -127,6 +130,7 @@ void vRestructPlistSpool2Current(SInt32 result)
     gLastWrite.result = VxPListWriteProfile_All(rgb, sim, dst);
     gLastWrite.error = gLastWrite.result == 0 ? 0 : errno;
     gLastWrite.merged = true;
+    VxPListUnlock();
 }
 
 MergeWriteStatus LastMergeWriteStatus(void)

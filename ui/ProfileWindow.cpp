@@ -1,6 +1,7 @@
 // The Profile Management window: opening it over a fresh printer walk, its
 // build from the resource file, the states of its two parts, and closing it
 // with OK or Cancel.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -278,6 +279,14 @@ OSStatus ManageProfileButtonEventHandlerProc(EventHandlerCallRef callRef, EventR
     CustomContext *context = MyCurrentContext();
     if (context == nullptr)
         return eventNotHandledErr;
+    // One window per list at a time: its working list and its undo are only
+    // sound while no other window edits the same file.  Held until OK or
+    // Cancel has finished with the file.
+    if (context->profileWindow == nullptr && !VxPListBeginWindowEdit()) {
+        MyDebugMessage("[Custom] the profiles are being edited in another window", 0);
+        std::fputs("The profiles are being edited in another window.\n", stderr);
+        return noErr;
+    }
     SInt32 walk = GetProfilesFromMIB(context);
     context->profileClass = kProfileClassRGB;
     // Start from an empty list when the file holds none, rather than from
@@ -291,6 +300,8 @@ OSStatus ManageProfileButtonEventHandlerProc(EventHandlerCallRef callRef, EventR
     }
     if (context->profileWindow != nullptr)
         RunAppModalLoopForWindow(context->profileWindow);
+    else
+        VxPListEndWindowEdit();
     return noErr;
 }
 
@@ -322,6 +333,7 @@ OSStatus OKOverallButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef e
     vRefreshTextDestinationPopup(&saved[kProfileClassDST]);
     vRefreshGraphicsDestinationPopup(&saved[kProfileClassDST]);
     vRefreshSimulationSourcePopup(&saved[kProfileClassSIM]);
+    VxPListEndWindowEdit();
     vRestoreProfilePopup();
     Draw1Control(context->controls[kAdvancedOptionsPaneSlot]);
     return noErr;
@@ -337,5 +349,6 @@ OSStatus CancelOverallButtonEventHandlerProc(EventHandlerCallRef callRef, EventR
     VxPListSwapProfile(0);
     CloseWindow(context);
     VxPListRemove(2);
+    VxPListEndWindowEdit();
     return noErr;
 }
