@@ -16,6 +16,15 @@
 
 SInt32 numprinted = 0;
 
+namespace {
+bool gLastWalkUnanswered = false;
+}
+
+bool bLastWalkUnanswered(void)
+{
+    return gLastWalkUnanswered;
+}
+
 const oid objid_mib[6] = {1, 3, 6, 1, 2, 1};
 
 namespace {
@@ -131,6 +140,7 @@ SInt32 mib_walk(int argc, char **argv)
     SInt32 exitval = kWalkCompleted;
 
     MyDebugMessage("[SnmpWalk]  mib_walk  <Enter>", 0);
+    gLastWalkUnanswered = false;
     vRegisterWalkBooleans();
     vSpoolPlist(nullptr, 0, nullptr, 1);
 
@@ -216,6 +226,7 @@ SInt32 mib_walk(int argc, char **argv)
                 exitval = kWalkAgentError;
             }
         } else if (status == STAT_TIMEOUT) {
+            gLastWalkUnanswered = true;
             running = false;
             exitval = kWalkFailed;
         } else {

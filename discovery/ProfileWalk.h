@@ -16,12 +16,13 @@ enum {
     kWalkAgentError = 2,  // the agent answered with an error status other than noSuchName
 };
 
-// The most variables one walk takes from the profile table: twice a full
-// table, which holds at most 500 rows of 7 columns (3,500 variables).  An
-// agent that goes on answering inside the subtree past that (a table that
-// never ends) would block the dialog for ever, so the walk stops there with
-// kWalkFailed.  On the loopback that is a few seconds.
-enum { kWalkMaxVariables = 7000 };
+// The most variables one walk takes from the profile table: more than any
+// finite table the lists can hold reaches (500 rows of up to 64 columns; the
+// pane reads 7 of them, a printer may have more).  An agent that goes on
+// answering inside the subtree past that (a table that never ends) would
+// block the dialog for ever, so the walk stops there with kWalkFailed.
+enum { kWalkMaxRows = 500, kWalkMaxColumns = 64 };
+enum { kWalkMaxVariables = kWalkMaxRows * kWalkMaxColumns + 1 };
 
 // Backs up the profile list file, then walks the profile table of the
 // session's current printer and merges what it finds.  A printer whose
@@ -38,6 +39,10 @@ SInt32 mib_walk(int argc, char **argv);
 // Handler of the walk's extra option "-C": each character toggles one of the
 // walk's booleans in the SNMP library's store.
 void optProc(int argc, char *const *argv, int opt);
+
+// True when the last walk of this process ended because the printer did not
+// answer a request in time (the merge still ran, as for any failed walk).
+bool bLastWalkUnanswered(void);
 
 // Variables found by every walk of this process (spooled or fetched as the root).
 extern SInt32 numprinted;

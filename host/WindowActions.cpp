@@ -83,7 +83,7 @@ std::string CellText(ControlRef browser, DataBrowserItemID item, const TKDataBro
 }
 
 // --list: each row's cells in column order, then the file-name cell's help
-// tag, tab-separated.
+// tag, tab-separated, each escaped so that no text adds a field or a line.
 void PrintRows(ControlRef browser)
 {
     const ItemCount columns = TKDataBrowserCountColumns(browser);
@@ -93,11 +93,11 @@ void PrintRows(ControlRef browser)
         for (ItemCount c = 1; c <= columns; ++c) {
             TKDataBrowserColumn column = {};
             if (TKDataBrowserGetColumn(browser, c, &column) == noErr)
-                std::cout << CellText(browser, item, column);
+                std::cout << HostEscapeField(CellText(browser, item, column));
             std::cout << '\t';
         }
         CFStringRef tag = TKDataBrowserCopyHelpTag(browser, item, FourCC("fnam"));
-        std::cout << HostToStdString(tag) << '\n';
+        std::cout << HostEscapeField(HostToStdString(tag)) << '\n';
         if (tag != nullptr)
             CFRelease(tag);
     }

@@ -15,6 +15,7 @@
 #include <Printing/Printing.h>
 
 #include "CustomContext.h"
+#include "HostStrings.h"
 #include "ProfileFile.h"
 #include "ProfileMerge.h"
 #include "ProfileWalk.h"
@@ -64,14 +65,21 @@ CFStringRef CreateString(const std::string &text)
     return CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8);
 }
 
+// A text field as one escaped field of the output (a name from the printer
+// may hold tabs, line feeds or terminal controls).
+std::string FieldText(const char (&field)[kProfileTextSize])
+{
+    return HostEscapeField(std::string(field, strnlen(field, kProfileTextSize)));
+}
+
 // One line per used slot: class, slot, InMenu, IndexOnDevice, ProfileClass,
 // Location, FileName, ProfileName, separated by tabs.
 void vPrintList(const char *className, const ProfileList &list)
 {
     for (SInt32 slot = 0; slot < list.iNum && slot < kProfileListSlots; slot++) {
         const ProfileEntry &e = list.entry[slot];
-        std::printf("%s\t%d\t%d\t%d\t%d\t%d\t%.*s\t%.*s\n", className, slot, e.InMenu, e.IndexOnDevice,
-                    e.ProfileClass, e.Location, kProfileTextSize, e.FileName, kProfileTextSize, e.ProfileName);
+        std::printf("%s\t%d\t%d\t%d\t%d\t%d\t%s\t%s\n", className, slot, e.InMenu, e.IndexOnDevice,
+                    e.ProfileClass, e.Location, FieldText(e.FileName).c_str(), FieldText(e.ProfileName).c_str());
     }
 }
 
@@ -163,5 +171,10 @@ int main(int argc, char **argv)
     const char *const names[] = {"RGB", "SIM", "DST"};
     for (int c = 0; c < 3; c++)
         vPrintList(names[c], lists[c]);
+    if (bLastWalkUnanswered()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "colorpane-walk: the printer at %s did not answer\n", options.deviceURI.c_str());
+        return 3;
+    }
     return 0;
 }

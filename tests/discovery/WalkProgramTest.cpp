@@ -13,6 +13,7 @@
 #include <string>
 
 #include "DiscoveryTestSupport.h"
+#include "agent/SnmpAgent.h"
 
 namespace {
 
@@ -137,6 +138,39 @@ TEST(WalkProgramTest, BadDeviceURIIsReported)
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "colorpane-walk: cannot set up a printing session for ipp://host/%zz\n");
+}
+
+// Names from the printer are printed escaped: a tab, a line feed or a
+// terminal control in a name adds no field, no line and no control.
+TEST(WalkProgramTest, NamesWithControlsAreEscaped)
+{
+    const SnmpTestSetup &setup = SnmpPrepareEnvironment(2, 1);
+    std::string error;
+    pid_t agent = SnmpStartAgent(setup, QV_SOURCE_DIR "/tests/discovery/fixtures/controls.snmprec", &error);
+    ASSERT_GT(agent, 0) << error;
+    TempHome home;
+    Outcome outcome = RunWalkProgram("--device-uri socket://127.0.0.1/ --home '" + home.path() + "'");
+    SnmpStopAgent(agent);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "RGB\t0\t2\t51\t1\t4\tTAB.ICC\tTab\\tforged\\t1\\nRGB\\t0\\tfake\n"
+                           "RGB\t1\t2\t52\t1\t4\tCSI.ICC\t\\x9b2J\\\\n\n");
+}
+
+// A printer that never answers: the merge runs as for any failed walk, and
+// the program says so and ends with status 3.
+TEST(WalkProgramTest, PrinterThatDoesNotAnswerExitsWithThree)
+{
+    const SnmpTestSetup &setup = SnmpPrepareEnvironment(2, 1);
+    std::string error;
+    pid_t agent = SnmpStartResponder(setup, QV_SOURCE_DIR "/tests/discovery/responder.py", "silent", &error);
+    ASSERT_GT(agent, 0) << error;
+    TempHome home;
+    Outcome outcome = RunWalkProgram("--device-uri socket://127.0.0.1/ --home '" + home.path() + "'");
+    SnmpStopAgent(agent);
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.err, "colorpane-walk: the printer at socket://127.0.0.1/ did not answer\n");
+    EXPECT_TRUE(std::filesystem::exists(home.path() +
+                                        "/Library/Preferences/net.colorpane.printers.QV17PS.profile.plist"));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -206,6 +208,36 @@ INSTANTIATE_TEST_SUITE_P(Ends, WalkEndTest, ::testing::ValuesIn(kEndCases),
                          [](const ::testing::TestParamInfo<EndCase> &info) {
                              return "Case" + std::to_string(info.index);
                          });
+
+// A full table as wide as a printer may make it (500 rows of 14 columns, 7,000
+// variables, twice what the pane reads) is a finite table: the walk completes
+// and every row is spooled.
+TEST_F(WalkTest, FullWideTableCompletes)
+{
+    const std::string path = setup->workDir + "/wide.snmprec";
+    {
+        FILE *out = std::fopen(path.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        for (int column = 1; column <= 14; column++) {
+            for (int row = 1; row <= kProfileListSlots; row++) {
+                const char *prefix = kProfileEntryOidText;
+                if (column == 3 || column == 4)
+                    std::fprintf(out, "%s.%d.1.%d|4|W%07d.ICC\n", prefix, column, row, row);
+                else
+                    std::fprintf(out, "%s.%d.1.%d|2|%d\n", prefix, column, row,
+                                 column == 1 ? 1000 + row : column == 2 ? 4 : 1);
+            }
+        }
+        std::fclose(out);
+    }
+    // snmprec lines must be in OID order: column 10 and up sort after 1.
+    ASSERT_EQ(std::system(("LC_ALL=C sort -t'|' -k1,1V -o '" + path + "' '" + path + "'").c_str()), 0);
+    StartAgent(path);
+    ASSERT_TRUE(SeedFile({}));
+    EXPECT_EQ(Walk(), kWalkCompleted);
+    EXPECT_EQ(PlistForSpool.iNum, kProfileListSlots);
+    EXPECT_STREQ(PlistForSpool.entry[kProfileListSlots - 1].FileName, "W0000500.ICC");
+}
 
 // A parser failure ends the walk before any request; the merge still runs
 // with a failed walk, and the parser's own negative code is returned.
