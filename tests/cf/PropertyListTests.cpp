@@ -167,6 +167,40 @@ TEST_F(PropertyListTest, PlistlibFilesReadByUs)
     }
 }
 
+// The writer makes only what the reader takes back: as deep as the reader
+// goes, and not one level more.
+TEST_F(PropertyListTest, WriterAndReaderTakeTheSameDepth)
+{
+    const auto nested = [](int levels) {
+        CFArrayRef value = CFArrayCreate(nullptr, nullptr, 0, &kCFTypeArrayCallBacks);
+        for (int i = 1; i < levels; i++) {
+            const void *item = value;
+            CFArrayRef outer = CFArrayCreate(nullptr, &item, 1, &kCFTypeArrayCallBacks);
+            CFRelease(value);
+            value = outer;
+        }
+        return value;
+    };
+    int deepestWritten = 0, deepestRead = 0;
+    for (int levels = 250; levels <= 260; levels++) {
+        CFHold<CFArrayRef> value(nested(levels));
+        CFHold<CFDataRef> xml(CFPropertyListCreateXMLData(nullptr, value));
+        if (!xml.get())
+            continue;
+        deepestWritten = levels;
+        CFStringRef why = nullptr;
+        CFPropertyListRef back = CFPropertyListCreateFromXMLData(nullptr, xml, kCFPropertyListImmutable, &why);
+        if (back) {
+            deepestRead = levels;
+            CFRelease(back);
+        }
+        if (why)
+            CFRelease(why);
+    }
+    EXPECT_GT(deepestWritten, 250);
+    EXPECT_EQ(deepestWritten, deepestRead);
+}
+
 TEST_F(PropertyListTest, MalformedInputGivesNullAndReason)
 {
     std::string deep;

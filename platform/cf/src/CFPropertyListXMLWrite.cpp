@@ -79,7 +79,8 @@ void appendNumber(std::string &out, const __CFNumber &n)
 // a value with no property-list form or is nested too deeply.
 bool appendValue(std::string &out, CFTypeRef cf, int depth)
 {
-    if (depth > kCFPropertyListMaxDepth || !cf)
+    // The top value is depth 0: as many levels as the XML reader takes.
+    if (depth >= kCFPropertyListMaxDepth || !cf)
         return false;
     const std::string indent(size_t(depth), '\t');
     out += indent;
