@@ -28,10 +28,14 @@ std::string HostFindBesideProgram(std::initializer_list<const char *> relativePa
 {
     std::string folder = HostProgramFolder();
     std::string base = folder.empty() ? std::string() : folder + "/";
+    for (const char *relative : relativePaths)
+        if (Exists(base + relative))
+            return base + relative;
+    // None exists: the one whose folder does (the tree the program is in).
     std::string candidate;
     for (const char *relative : relativePaths) {
         candidate = base + relative;
-        if (Exists(candidate))
+        if (Exists(candidate.substr(0, candidate.rfind('/'))))
             return candidate;
     }
     return candidate;

@@ -18,7 +18,8 @@
 // The folder of the running program (from /proc/self/exe); empty if unknown.
 std::string HostProgramFolder();
 // The first of the paths, each relative to the program's folder, that exists;
-// the last one when none does, so that an error names a sensible place.
+// when none does, the first whose folder exists (else the last), so that an
+// error names the place the file belongs in.
 std::string HostFindBesideProgram(std::initializer_list<const char *> relativePaths);
 // The sample PPD: PREFIX/share/colorpane/ppd/ORVEN-QV17.ppd when installed,
 // else buildTreePath (the source tree's copy).
