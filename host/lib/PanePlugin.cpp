@@ -1,19 +1,14 @@
 #include "PanePlugin.h"
 
-#include <unistd.h>
-
 #include "HostStrings.h"
+#include "InstallLayout.h"
 
-// Returns the folder of the bundle that sits beside the running program.
+// Returns the folder of the bundle that came with the running program: in an
+// installed tree PREFIX/lib/colorpane/ColorOptions.plugin, in the build tree
+// the bundle beside bin/.
 std::string PaneDefaultBundle()
 {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0)
-        return "../ColorOptions.plugin";
-    path[n] = '\0';
-    std::string s(path);
-    return s.substr(0, s.rfind('/')) + "/../ColorOptions.plugin";
+    return HostFindBesideProgram({"../" QV_INSTALL_PKGLIBDIR "/ColorOptions.plugin", "../ColorOptions.plugin"});
 }
 
 // Opens the bundle, finds its print dialog extension factory, creates an

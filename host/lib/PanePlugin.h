@@ -14,7 +14,8 @@ struct LoadedPane {
     CFPlugInRef plugIn = nullptr;
 };
 
-// The bundle next to the running program: BIN/../ColorOptions.plugin.
+// The bundle that came with the running program: BIN/../lib/colorpane/
+// ColorOptions.plugin when installed, else BIN/../ColorOptions.plugin.
 std::string PaneDefaultBundle();
 // Loads the bundle in bundleDir and fills pane; false with status 1 and the
 // reason in error.

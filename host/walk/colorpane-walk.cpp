@@ -16,6 +16,7 @@
 
 #include "CustomContext.h"
 #include "HostStrings.h"
+#include "InstallLayout.h"
 #include "ProfileFile.h"
 #include "ProfileMerge.h"
 #include "ProfileWalk.h"
@@ -26,7 +27,7 @@ const char *const kUsage = "usage: colorpane-walk --device-uri URI [--ppd FILE] 
 
 struct Options {
     std::string deviceURI;
-    std::string ppd = QV_SAMPLE_PPD;
+    std::string ppd = HostSamplePPD(QV_SAMPLE_PPD);
     std::string home;
 };
 
