@@ -1,6 +1,7 @@
 // The Profile Management window: opening it over a fresh printer walk, its
 // build from the resource file, the states of its two parts, and closing it
 // with OK or Cancel.
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -148,6 +149,7 @@ void ResetWindowState(CustomContext *context)
     context->inlineInputTextLength = 0;
     context->inlineInputScript = 0;
     context->inlineInputUpdateCount = 0;
+    vResetProfileSaveAlerts();
 }
 
 // Opens the window from the bundle's resource file; profileWindow is set
@@ -312,8 +314,9 @@ OSStatus OKOverallButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef e
     }
     VxPListPaddingProfile_Dict(&list);
     std::unique_ptr<ProfileList[]> saved(new ProfileList[3]());
-    VxPListWriteProfile_Dict(&list, context->profileClass, &saved[kProfileClassRGB], &saved[kProfileClassSIM],
-                             &saved[kProfileClassDST]);
+    SInt32 result = VxPListWriteProfile_Dict(&list, context->profileClass, &saved[kProfileClassRGB],
+                                             &saved[kProfileClassSIM], &saved[kProfileClassDST]);
+    vProfileSaveResult(result, errno);
     VxPListRemove(2);
     vRefreshImageRgbSourcePopup(&saved[kProfileClassRGB]);
     vRefreshTextRgbSourcePopup(&saved[kProfileClassRGB]);
