@@ -24,6 +24,8 @@ std::string VxPListWriteProblem(int writeError, std::string *path)
     if (stat(current, &info) == 0) {
         if (S_ISDIR(info.st_mode))
             error = EISDIR;
+        else if (!S_ISREG(info.st_mode))
+            return "it is not a regular file (a pipe or a device, say)";
         else if (access(current, W_OK) != 0)
             error = errno;
     } else if (errno != ENOENT) {

@@ -363,6 +363,15 @@ TEST_F(ProfileWindowTest, UnsavableHomesAreTold)
              return h + "/plain";
          },
          "Not a directory"},
+        {"a pipe in the list file's place",
+         [](const std::string &h) {
+             const std::string other = h + "/pipe";
+             std::system(("mkdir -p " + other + "/Library/Preferences && mkfifo " + other +
+                          "/Library/Preferences/" kProfileFilePrefix ".printers.QV17PS.profile.plist")
+                             .c_str());
+             return other;
+         },
+         "not a regular file"},
         {"a path over 255 bytes", [&](const std::string &) { return longHome; }, "longer than 255 bytes"},
     };
     const std::string base = home;
