@@ -211,6 +211,18 @@ bool ChooseFile(const char *startFolder, const char *clientName, NavDialogOption
     return true;
 }
 
+// Shows an alert on stderr, as "colorpane: message explanation".
+void PrintAlert(AlertType type, CFStringRef error, CFStringRef explanation, void *userData)
+{
+    auto &actions = *static_cast<WindowActions *>(userData);
+    std::cerr << "colorpane: " << HostToStdString(error);
+    if (explanation != nullptr)
+        std::cerr << " " << HostToStdString(explanation);
+    std::cerr << "\n";
+    if (type == kAlertStopAlert)
+        actions.failureAlerts++;
+}
+
 } // namespace
 
 const char *const kWindowActionsUsage =
@@ -277,4 +289,5 @@ void InstallWindowActionDriver(WindowActions &actions)
 {
     TKSetModalDriver(Driver, &actions);
     TKSetFileChooser(ChooseFile, &actions);
+    TKSetAlertPresenter(PrintAlert, &actions);
 }

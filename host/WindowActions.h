@@ -20,6 +20,7 @@ struct WindowActions {
     std::string error;        // the first action that could not be performed
     std::string chosenFile;   // the answer of the next file chooser
     bool hasChosenFile = false;
+    int failureAlerts = 0;    // stop alerts shown (edits that could not be saved)
 };
 
 // Options this module takes: --click and the window's actions.
@@ -34,7 +35,8 @@ bool AddWindowAction(WindowActions &actions, const std::string &option, const st
 // acts in the Profile Management window while that window is not open.
 bool NextPaneClick(WindowActions &actions, std::string &click);
 // Makes the actions the person at the keyboard of every modal loop and the
-// answer of every file chooser.
+// answer of every file chooser; alerts go to stderr, and stop alerts are
+// counted in failureAlerts.
 void InstallWindowActionDriver(WindowActions &actions);
 // The usage lines of the window's actions.
 extern const char *const kWindowActionsUsage;

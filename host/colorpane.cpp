@@ -319,6 +319,9 @@ int Run(Options &options)
         }
     }
 
+    // The window told on stderr that its edits could not be saved.
+    if (exitCode == 0 && options.actions.failureAlerts > 0)
+        exitCode = 1;
     if (context != nullptr) {
         if (initialized)
             pane.pde->Close(context);

@@ -116,8 +116,9 @@ OSStatus GetSourceProfile(const OptionInfo &option, PMPrintSession session, Cust
 }
 
 // Puts a destination popup on position 1 (recorded as its default), then on
-// the custom profile the ticket names if it is listed.  The main key is not
-// read.  The dictionary status (non-zero when there is no ticket), else 0.
+// the custom profile the ticket names if it is listed, or else, when the
+// ticket names no custom profile, on the ticket's PPD choice.  The dictionary
+// status (non-zero when there is no ticket), else 0.
 OSStatus GetDestinationProfile(const OptionInfo &option, PMPrintSession session, CustomContext *context)
 {
     ControlRef popup = ControlOf(option, context);
@@ -132,9 +133,17 @@ OSStatus GetDestinationProfile(const OptionInfo &option, PMPrintSession session,
     if (status != noErr)
         return status;
     OptionKeys keys(option);
-    SInt32 position = TicketCustomProfile(option, dict, keys);
-    if (position >= 0 && haveChoices)
-        SetControl32BitValue(popup, SInt32(ChoiceCount(choices)) + position + 1);
+    CFTypeRef flag = keys.Flag() != nullptr ? CFDictionaryGetValue(dict, keys.Flag()) : nullptr;
+    if (flag != nullptr && CFEqual(flag, kTrue)) {
+        SInt32 position = TicketCustomProfile(option, dict, keys);
+        if (position >= 0 && haveChoices)
+            SetControl32BitValue(popup, SInt32(ChoiceCount(choices)) + position + 1);
+    } else if (CFStringRef value = DictionaryString(dict, keys.Main())) {
+        // A saved PPD choice comes back as itself, as for the source profiles.
+        SInt32 found = FindPPDKeyPairsMatch(choices, keys.Main(), value);
+        if (found >= 0)
+            SetControl32BitValue(popup, found + 1);
+    }
     return noErr;
 }
 

@@ -5,6 +5,7 @@
 // removes refused characters after every change.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "DebugMessage.h"
 #include "EditFields.h"
@@ -136,24 +137,54 @@ void ResetInlineInput(CustomContext *context)
     context->inlineInputUpdateCount = 0;
 }
 
+// The UTF-8 bytes of a range of text, of any length; false when it does not
+// convert.
+bool Utf8Of(CFStringRef text, CFRange range, std::string &out)
+{
+    out.clear();
+    if (range.length == 0)
+        return true;
+    CFIndex size = 0;
+    if (CFStringGetBytes(text, range, kCFStringEncodingUTF8, 0, false, nullptr, 0, &size) != range.length)
+        return false;
+    out.resize(size_t(size));
+    return CFStringGetBytes(text, range, kCFStringEncodingUTF8, 0, false, reinterpret_cast<UInt8 *>(out.data()),
+                            size, nullptr) == range.length;
+}
+
 // Cleans the text that an input method has just committed into the field:
-// the committed characters are selected, cleaned and put back.
+// the committed characters are selected, cleaned, cut to the room the rest of
+// the text leaves, and put back.  The committed text may be of any length.
+// The field's text reaches us as UTF-8 whatever script the input method
+// named, so its bytes are classified as UTF-8, and a cut never splits a
+// character.
 void CleanCommittedText(CustomContext *context, ControlRef field)
 {
-    Str255 text;
     SInt16 start = 0, end = 0;
-    if (GetEditTextText(field, text) != noErr || GetEditTextSelection(field, &start, &end) != noErr)
+    CFStringRef text = nullptr;
+    if (GetEditTextSelection(field, &start, &end) != noErr || GetEditTextCFString(field, &text) != noErr ||
+        text == nullptr)
         return;
-    SInt32 back = context->inlineInputFixLength / 2;
-    SInt32 newStart = start - back < 0 ? 0 : start - back;
-    SetEditTextSelection(field, SInt16(newStart), end);
-    Str255 selected;
-    if (GetEditTextCurSelText(field, selected) != noErr)
+    const CFIndex length = CFStringGetLength(text);
+    CFIndex from = CFIndex(start) - context->inlineInputFixLength / 2;
+    from = from < 0 ? 0 : (from > length ? length : from);
+    const CFIndex to = end < from ? from : (end > length ? length : end);
+    std::string head, committed, tail;
+    const bool converted = Utf8Of(text, CFRangeMake(0, from), head) &&
+                           Utf8Of(text, CFRangeMake(from, to - from), committed) &&
+                           Utf8Of(text, CFRangeMake(to, length - to), tail);
+    CFRelease(text);
+    if (!converted)
         return;
     const SInt32 id = context->focusedEditControlID;
-    const SInt32 room = GetEditTextMaxLength(id) - (SInt32(text[0]) - SInt32(selected[0]));
-    ValidateString(selected, ScriptCode(context->inlineInputScript), room, GetFilterEditTextInputKey(id));
-    ReplaceEditTextCurSelText(field, selected);
+    const SInt32 rest = SInt32(head.size() + tail.size());
+    SInt32 room = GetEditTextMaxLength(id) - rest;
+    room = room < 0 ? 0 : (room > 255 ? 255 : room);
+    Str255 cleaned;
+    cleaned[0] = UInt8(ValidateBytes(reinterpret_cast<const UInt8 *>(committed.data()), committed.size(),
+                                     smUnicodeScript, size_t(room), GetFilterEditTextInputKey(id), cleaned + 1));
+    SetEditTextSelection(field, SInt16(from), SInt16(to));
+    ReplaceEditTextCurSelText(field, cleaned);
     if (GetEditTextType(id) == kEditFilterFileName)
         bProfileAndLocationDuplexOnEditText(context);
 }
@@ -354,7 +385,9 @@ OSStatus oHandleEditTextInputEvent(EventRef event, ControlRef field, CustomConte
 }
 
 // Removes the characters the field's test refuses and keeps the caret where
-// it was relative to the end of the text.
+// it was relative to the end of the text.  A cleaned file name gets the
+// duplicate check again, so that OKLocalButton follows what the field now
+// holds.
 void vEditTextValidator(ControlRef field)
 {
     ControlID id = {};
@@ -362,15 +395,21 @@ void vEditTextValidator(ControlRef field)
     if (field == nullptr || GetControlID(field, &id) != noErr || GetEditTextCFString(field, &before) != noErr ||
         before == nullptr)
         return;
-    Str255 text;
-    const bool converted = CFStringGetPascalString(before, text, sizeof text, kCFStringEncodingUTF8);
+    std::string text;
     const CFIndex lengthBefore = CFStringGetLength(before);
+    const bool converted = Utf8Of(before, CFRangeMake(0, lengthBefore), text);
     CFRelease(before);
-    if (!converted || !ValidateString(text, smUnicodeScript, 255, GetFilterEditTextInputKey(id.id)))
+    if (!converted || text.empty())
+        return;
+    std::string kept(text.size(), '\0');
+    kept.resize(ValidateBytes(reinterpret_cast<const UInt8 *>(text.data()), text.size(), smUnicodeScript, text.size(),
+                              GetFilterEditTextInputKey(id.id), reinterpret_cast<UInt8 *>(kept.data())));
+    if (kept.size() == text.size())
         return;
     SInt16 start = 0, end = 0;
     GetEditTextSelection(field, &start, &end);
-    CFStringRef after = CFStringCreateWithPascalString(kCFAllocatorDefault, text, kCFStringEncodingUTF8);
+    CFStringRef after = CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8 *>(kept.data()),
+                                                CFIndex(kept.size()), kCFStringEncodingUTF8, false);
     if (after == nullptr)
         return;
     const CFIndex lengthAfter = CFStringGetLength(after);
@@ -380,6 +419,9 @@ void vEditTextValidator(ControlRef field)
     caret = caret < 0 ? 0 : caret;
     SetEditTextSelection(field, SInt16(caret), SInt16(caret));
     Draw1Control(field);
+    CustomContext *context = MyCurrentContext();
+    if (context != nullptr && field == context->profileControls.FileNameEditText)
+        bProfileAndLocationDuplexOnEditText(context);
 }
 
 // The typed edit keeps the shape: then, with check 1, the duplicate check

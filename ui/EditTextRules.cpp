@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <vector>
 #include <cwctype>
 
 #include <Toolkit/TextInput.h>
@@ -131,8 +132,33 @@ Boolean FilterEditTextInputKey(SInt32 id, SInt32 code)
     return GetFilterEditTextInputKey(id)(code);
 }
 
-// The byte classification is given the string's length, so that it never
-// reads past it.
+// The byte classification is given the text's length, so that it never
+// reads past it, and starts at the character in hand, so that a long text is
+// read once.
+size_t ValidateBytes(const UInt8 *text, size_t length, ScriptCode script, size_t maximum, EditKeyFilterProc test,
+                     UInt8 *out)
+{
+    if (text == nullptr || out == nullptr)
+        return 0;
+    // Offsets of the classification are 16-bit.
+    constexpr size_t kMostScanned = 0x7FFF;
+    const size_t scanned = length < kMostScanned ? length : kMostScanned;
+    std::vector<SInt16> keptType;
+    size_t count = 0, character = 0;
+    for (size_t i = 0; i < scanned && count < maximum; ++i) {
+        const SInt16 type = TKCharacterByteTypeInText(text + character, length - character, SInt16(i - character), script);
+        if (type == smSingleByte || type == smLastByte)
+            character = i + 1;
+        if (test != nullptr && type == smSingleByte && !test(SInt32(text[i])))
+            continue;
+        keptType.push_back(type);
+        out[count++] = text[i];
+    }
+    while (count > 0 && (keptType[count - 1] == smFirstByte || keptType[count - 1] == smMiddleByte))
+        --count;
+    return count;
+}
+
 Boolean ValidateString(StringPtr string, ScriptCode script, SInt32 maximum, EditKeyFilterProc test)
 {
     if (string == nullptr || string[0] == 0)
@@ -142,19 +168,8 @@ Boolean ValidateString(StringPtr string, ScriptCode script, SInt32 maximum, Edit
         return 1;
     }
     const size_t length = string[0];
-    const UInt8 *text = string + 1;
     UInt8 kept[256];
-    SInt16 keptType[256];
-    size_t count = 0;
-    for (size_t i = 0; i < length && count < size_t(maximum); ++i) {
-        SInt16 type = TKCharacterByteTypeInText(text, length, SInt16(i), script);
-        if (test != nullptr && type == smSingleByte && !test(SInt32(text[i])))
-            continue;
-        keptType[count] = type;
-        kept[count++] = text[i];
-    }
-    while (count > 0 && (keptType[count - 1] == smFirstByte || keptType[count - 1] == smMiddleByte))
-        --count;
+    const size_t count = ValidateBytes(string + 1, length, script, size_t(maximum), test, kept);
     std::memcpy(string + 1, kept, count);
     string[0] = UInt8(count);
     return count != length;

@@ -51,6 +51,11 @@ EditKeyFilterProc GetFilterEditTextInputKey(SInt32 id);
 // character.  1 when bytes were removed, else 0.
 Boolean ValidateString(StringPtr string, ScriptCode script, SInt32 maximum, EditKeyFilterProc test);
 
+// The same for bytes of any length: writes at most maximum kept bytes to out
+// and returns their count.
+size_t ValidateBytes(const UInt8 *text, size_t length, ScriptCode script, size_t maximum, EditKeyFilterProc test,
+                     UInt8 *out);
+
 // Copies a length-prefixed string; returns the destination.
 StringPtr CopyPascalString(StringPtr destination, ConstStr255Param source);
 

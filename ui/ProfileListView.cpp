@@ -11,8 +11,9 @@
 
 namespace {
 
-// Item IDs served: 1 to 499.
-constexpr DataBrowserItemID kLastItemID = kProfileListSlots - 1;
+// Item IDs served: 1 to 500, one for every slot, so that a full list shows
+// and selects all its rows.
+constexpr DataBrowserItemID kLastItemID = kProfileListSlots;
 
 // A slot index that names a slot of the list.
 bool bIsSlot(SInt32 index)
@@ -272,7 +273,15 @@ void ProfileSettingsProfileNameAdjust(DataBrowserItemID id, const ProfileList *l
         ShowText(context->profileControls.ProfileNameEditText, list->entry[index].ProfileName);
 }
 
-// The location popup keeps its value when an entry is selected.
+// The location popup shows the selected entry's location, so that an edit
+// keeps the entry where it is unless the person changes it.  Other codes
+// leave the popup alone.
 void ProfileSettingsLocationAdjust(DataBrowserItemID id, const ProfileList *list, SInt32 index)
 {
+    CustomContext *context = MyCurrentContext();
+    if (context == nullptr || list == nullptr || !bIsSlot(index))
+        return;
+    const SInt32 location = list->entry[index].Location;
+    if (location == kProfileLocationDisk || location == kProfileLocationCard)
+        SetControl32BitValue(context->profileControls.LocationPopup, location == kProfileLocationDisk ? 1 : 2);
 }

@@ -18,7 +18,7 @@ enum {
 // The string list of the help tags.
 enum { kHelpTagStringList = 130, kHelpTagCount = 5 };
 
-// The slot of item id: -1 for an ID outside 1..499, kProfileListSlots (500)
+// The slot of item id: -1 for an ID outside 1..500, kProfileListSlots (500)
 // when fewer slots are used.
 SInt32 iConvertItemIdtoIndex(DataBrowserItemID id);
 OSStatus InstallDataBrowserCallbacks(ControlRef browser);

@@ -1,7 +1,7 @@
 // The Profile Management window: opening it over a fresh printer walk, its
 // build from the resource file, the states of its two parts, and closing it
 // with OK or Cancel.
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -149,6 +149,7 @@ void ResetWindowState(CustomContext *context)
     context->inlineInputTextLength = 0;
     context->inlineInputScript = 0;
     context->inlineInputUpdateCount = 0;
+    vResetProfileSaveAlerts();
 }
 
 // Opens the window from the bundle's resource file; profileWindow is set
@@ -284,7 +285,7 @@ OSStatus ManageProfileButtonEventHandlerProc(EventHandlerCallRef callRef, EventR
     // Cancel has finished with the file.
     if (context->profileWindow == nullptr && !VxPListBeginWindowEdit()) {
         MyDebugMessage("[Custom] the profiles are being edited in another window", 0);
-        std::fputs("The profiles are being edited in another window.\n", stderr);
+        vAlertProfilesEditedElsewhere();
         return noErr;
     }
     SInt32 walk = GetProfilesFromMIB(context);
@@ -323,8 +324,9 @@ OSStatus OKOverallButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef e
     }
     VxPListPaddingProfile_Dict(&list);
     std::unique_ptr<ProfileList[]> saved(new ProfileList[3]());
-    VxPListWriteProfile_Dict(&list, context->profileClass, &saved[kProfileClassRGB], &saved[kProfileClassSIM],
-                             &saved[kProfileClassDST]);
+    SInt32 result = VxPListWriteProfile_Dict(&list, context->profileClass, &saved[kProfileClassRGB],
+                                             &saved[kProfileClassSIM], &saved[kProfileClassDST]);
+    vProfileSaveResult(result, errno);
     VxPListRemove(2);
     vRefreshImageRgbSourcePopup(&saved[kProfileClassRGB]);
     vRefreshTextRgbSourcePopup(&saved[kProfileClassRGB]);

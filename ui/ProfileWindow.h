@@ -17,6 +17,17 @@ void vProfileSettingsEnableEditPart(void);
 void vProfileSettingsDisableEditPart(void);
 void vProfileSettingsClearEditText(void);
 
+// The result of a save of the profile list file (0 written, -1 not, with
+// the errno the write left): a failure is told to the person in an alert,
+// once until a save succeeds again.
+void vProfileSaveResult(SInt32 result, int writeError);
+// A new window starts with no failure told.
+void vResetProfileSaveAlerts(void);
+// Tells the person that the list shown has no free slot.
+void vAlertProfileListFull(void);
+// Tells the person that another window holds the profile list for editing.
+void vAlertProfilesEditedElsewhere(void);
+
 OSStatus ManageProfileButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
 OSStatus ProfileListPopupEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
 OSStatus LocationPopupEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);

@@ -2,8 +2,10 @@
 // list shown, adding, editing and deleting entries, committing or giving up
 // an add or edit, and choosing a profile file.  Every change is saved to the
 // profile list file at once.
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "EditFields.h"
 #include "InstallPaths.h"
@@ -29,15 +31,36 @@ SInt32 SelectedSlot(const CustomContext *context)
     return (s >= 0 && s < kProfileListSlots) ? s : -1;
 }
 
-// Saves the working list as the list of the class shown.
+// Saves the working list as the list of the class shown; a failure is told.
 void SaveWorkingList(const CustomContext *context)
 {
-    VxPListWriteProfile_Dict(&PlistCurrentForDataBrowser, context->profileClass, nullptr, nullptr, nullptr);
+    SInt32 result = VxPListWriteProfile_Dict(&PlistCurrentForDataBrowser, context->profileClass, nullptr, nullptr,
+                                             nullptr);
+    vProfileSaveResult(result, errno);
 }
 
-// Back to browsing after an add or edit ends.
+// True when the working list has a free slot for an add.
+bool bHasFreeSlot(void)
+{
+    for (const ProfileEntry &e : PlistCurrentForDataBrowser.entry) {
+        if (e.InMenu == kInMenuEmpty)
+            return true;
+    }
+    return false;
+}
+
+// The name field takes the keyboard focus when an add or edit starts, so
+// that what the person types goes into the entry, not to a button.
+void FocusProfileName(CustomContext *context)
+{
+    SetKeyboardFocus(context->profileWindow, context->profileControls.ProfileNameEditText, kControlEditTextPart);
+}
+
+// Back to browsing after an add or edit ends; no disabled field keeps the
+// focus.
 void EndEdit(CustomContext *context)
 {
+    SetKeyboardFocus(context->profileWindow, nullptr, kControlFocusNoPart);
     vProfileSettingsClearEditText();
     EnableControl(context->profileControls.ProfileListPopup);
     EnableControl(context->profileControls.AddButton);
@@ -47,16 +70,24 @@ void EndEdit(CustomContext *context)
     context->editMode = kEditModeBrowsing;
 }
 
-// The field's text as UTF-8 in buffer (size bytes with the terminator);
-// false when it cannot be read or converted.
-bool FieldText(ControlRef field, char *buffer, CFIndex size)
+// The field's text as UTF-8, of any length; false when it cannot be read or
+// converted.
+bool FieldText(ControlRef field, std::string &out)
 {
+    out.clear();
     CFStringRef text = nullptr;
     if (GetEditTextCFString(field, &text) != noErr || text == nullptr)
         return false;
-    bool converted = CFStringGetCString(text, buffer, size, kCFStringEncodingUTF8);
+    const CFRange all = CFRangeMake(0, CFStringGetLength(text));
+    CFIndex size = 0;
+    bool converted = CFStringGetBytes(text, all, kCFStringEncodingUTF8, 0, false, nullptr, 0, &size) == all.length;
+    if (converted) {
+        out.resize(size_t(size));
+        converted = CFStringGetBytes(text, all, kCFStringEncodingUTF8, 0, false, reinterpret_cast<UInt8 *>(out.data()),
+                                     size, nullptr) == all.length;
+    }
     CFRelease(text);
-    return converted;
+    return converted && out.find('\0') == std::string::npos;
 }
 
 // Copies UTF-8 text into a 32-byte entry field, zero-filled, cut at a
@@ -82,8 +113,10 @@ OSStatus ProfileListPopupEventHandlerProc(EventHandlerCallRef callRef, EventRef 
     if (context == nullptr)
         return eventNotHandledErr;
     std::unique_ptr<ProfileList[]> saved(new ProfileList[3]());
-    VxPListWriteProfile_Dict(&PlistCurrentForDataBrowser, context->profileClass, &saved[kProfileClassRGB],
-                             &saved[kProfileClassSIM], &saved[kProfileClassDST]);
+    SInt32 result = VxPListWriteProfile_Dict(&PlistCurrentForDataBrowser, context->profileClass,
+                                             &saved[kProfileClassRGB], &saved[kProfileClassSIM],
+                                             &saved[kProfileClassDST]);
+    vProfileSaveResult(result, errno);
     SInt32 value = GetControl32BitValue(context->profileControls.ProfileListPopup);
     if (value >= 1 && value <= 3) {
         context->profileClass = value - 1;
@@ -108,11 +141,18 @@ OSStatus AddButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, 
     if (context == nullptr)
         return eventNotHandledErr;
     SaveWorkingList(context);
+    // A full list takes no add: say so rather than open an add that cannot
+    // be committed.
+    if (!bHasFreeSlot()) {
+        vAlertProfileListFull();
+        return noErr;
+    }
     context->editMode = kEditModeAdding;
     vProfileSettingsDisableSelectionPart();
     vProfileSettingsEnableEditPart();
     vProfileSettingsClearEditText();
     context->selectedItemID = 0;
+    FocusProfileName(context);
     return noErr;
 }
 
@@ -128,6 +168,7 @@ OSStatus EditButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event,
     context->editMode = kEditModeEditing;
     vProfileSettingsDisableSelectionPart();
     vProfileSettingsEnableEditPart();
+    FocusProfileName(context);
     return noErr;
 }
 
@@ -161,8 +202,8 @@ OSStatus OKLocalButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef eve
     if (context == nullptr)
         return eventNotHandledErr;
     ProfileWindowControls &c = context->profileControls;
-    char fileName[255] = {};
-    if (!FieldText(c.FileNameEditText, fileName, sizeof fileName) || fileName[0] == '\0')
+    std::string fileName;
+    if (!FieldText(c.FileNameEditText, fileName) || fileName.empty())
         return noErr;
     ProfileList &list = PlistCurrentForDataBrowser;
     SInt32 slot = -1;
@@ -180,13 +221,15 @@ OSStatus OKLocalButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef eve
     const bool locked = context->editMode == kEditModeEditing && bIsPrinterEntry(e);
     // The button can be left enabled by input that no keystroke check saw
     // (inline input); the file gets no name the printer cannot take.
-    if (!locked && (!bJudgement8point3Format(fileName) || bProfileAndLocationDuplexOnEditText(context)))
+    if (!locked && (fileName.size() >= kProfileTextSize || !bJudgement8point3Format(fileName.c_str()) ||
+                    bProfileAndLocationDuplexOnEditText(context)))
         return noErr;
     if (!locked)
-        CopyEntryText(e.FileName, fileName);
-    char profileName[255] = {};
-    if (FieldText(c.ProfileNameEditText, profileName, sizeof profileName))
-        CopyEntryText(e.ProfileName, profileName);
+        CopyEntryText(e.FileName, fileName.c_str());
+    // A name longer than the entry holds is cut at a character boundary.
+    std::string profileName;
+    if (FieldText(c.ProfileNameEditText, profileName))
+        CopyEntryText(e.ProfileName, profileName.c_str());
     if (!locked)
         e.Location = GetControl32BitValue(c.LocationPopup) == 1 ? kProfileLocationDisk : kProfileLocationCard;
     if (context->editMode == kEditModeAdding) {

@@ -2,10 +2,6 @@
 // as the pane does when it is initialised, then prints the three profile
 // lists from the user's profile list file, so that a person can see what the
 // printer holds.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -18,6 +14,7 @@
 #include "HostStrings.h"
 #include "InstallLayout.h"
 #include "ProfileFile.h"
+#include "ProfileFileProblem.h"
 #include "ProfileMerge.h"
 #include "ProfileWalk.h"
 
@@ -84,42 +81,6 @@ void vPrintList(const char *className, const ProfileList &list)
     }
 }
 
-// Why the merge's write of the profile list file failed: the path over the
-// length limit, or what is in the way (a folder in the file's place, a file
-// in the preferences folder's place, no permission), else the error the
-// write left (a full disk), else that the write failed.
-std::string ListFileProblem(int writeError)
-{
-    char path[256];
-    if (!VxPListCurrentPath(path, sizeof path))
-        return "cannot write the profile list: its path under the home folder is longer than 255 bytes "
-               "(or there is no home folder)";
-    // The write leaves no errno for a refusal of its own, and a stale one
-    // from an earlier step; what is in the way is looked up first.
-    int error = 0;
-    struct stat info;
-    if (stat(path, &info) == 0) {
-        if (S_ISDIR(info.st_mode))
-            error = EISDIR;
-        else if (access(path, W_OK) != 0)
-            error = errno;
-    } else if (errno != ENOENT) {
-        error = errno;
-    } else {
-        std::string folder(path, std::strrchr(path, '/') - path);
-        if (stat(folder.c_str(), &info) != 0)
-            error = errno;
-        else if (!S_ISDIR(info.st_mode))
-            error = ENOTDIR;
-        else if (access(folder.c_str(), W_OK) != 0)
-            error = errno;
-    }
-    if (error == 0)
-        error = writeError;
-    return std::string("cannot write the profile list ") + path + ": " +
-           (error != 0 ? std::strerror(error) : "the write failed");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -163,7 +124,10 @@ int main(int argc, char **argv)
     // written then.
     MergeWriteStatus write = LastMergeWriteStatus();
     if (write.merged && write.result != 0) {
-        std::fprintf(stderr, "colorpane-walk: %s\n", ListFileProblem(write.error).c_str());
+        std::string path;
+        const std::string reason = VxPListWriteProblem(write.error, &path);
+        std::fprintf(stderr, "colorpane-walk: cannot write the profile list%s%s: %s\n", path.empty() ? "" : " ",
+                     path.c_str(), reason.c_str());
         return 1;
     }
 

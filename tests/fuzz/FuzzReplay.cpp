@@ -14,6 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 // Optional, as for libFuzzer: a target that needs no setup leaves it out.
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *argc, char ***argv);
+// Optional: a target's check once every input has run (that the inputs
+// reached what it tests, say); non-zero fails the replay.
+extern "C" __attribute__((weak)) int QvFuzzReplayFinish(void);
 
 int main(int argc, char **argv)
 {
@@ -41,5 +44,7 @@ int main(int argc, char **argv)
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
     std::printf("replayed %zu inputs\n", inputs.size());
+    if (QvFuzzReplayFinish != nullptr && QvFuzzReplayFinish() != 0)
+        return 1;
     return 0;
 }

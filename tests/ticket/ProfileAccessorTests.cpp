@@ -117,11 +117,11 @@ TEST_F(ProfileAccessors, TicketsThatNameNoUsableCustomProfile)
         SInt32 source;      // ImageRGBSourcePopup afterwards
         SInt32 destination; // ImageDestinationProfilePopup afterwards
     } cases[] = {
-        {"lower-case flag is not a custom choice", "true", listed, "CIERGB", 4, 1},
-        {"number flag is not a custom choice", nullptr, listed, "CIERGB", 4, 1},
+        {"lower-case flag is not a custom choice", "true", listed, "CIERGB", 4, 4},
+        {"number flag is not a custom choice", nullptr, listed, "CIERGB", 4, 4},
         {"profile no longer in the list", "True", std::string(kCard) + "NOFILE.ICC", "CIERGB", 2, 1},
         {"unlisted entry's path", "True", std::string(kCard) + "GONE.ICC", "None", 2, 1},
-        {"built-in destination other than the first", "False", listed, "WideGamut", 3, 1},
+        {"built-in destination other than the first", "False", listed, "WideGamut", 3, 4},
     };
     for (const Case &c : cases) {
         CFDictionaryRemoveAllValues(Ticket());

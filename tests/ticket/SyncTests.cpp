@@ -32,16 +32,15 @@ TEST_F(Sync, EveryOptionMakesTheRoundTrip)
         {"VxGraphicsGrayTreatment", "Composite"},
         {"VxGraphicsHalftone", "HighDetail"},
         {"VxGraphicsEdgeEnhance", "Off"},
+        {"VxImageDestinationProfile", "Photographic"},
+        {"VxTextDestinationProfile", "Proof"},
+        {"VxGraphicsDestinationProfile", "Presentation"},
         {"VxSimSource", "JapanColor"},
         {"VxSimRenderIntent", "Absolute"},
         {"VxSimGrayTreatment", "BlackOnly"},
     };
     for (const auto &[key, value] : written)
         SetTicket(key, value);
-    // Destinations are not read back from their main key: they come back as
-    // the first choice.
-    for (const char *key : {"VxImageDestinationProfile", "VxTextDestinationProfile", "VxGraphicsDestinationProfile"})
-        SetTicket(key, "Proof");
     ASSERT_NO_FATAL_FAILURE(Start());
 
     for (Boolean direction : {0, 2}) {
@@ -49,8 +48,6 @@ TEST_F(Sync, EveryOptionMakesTheRoundTrip)
         EXPECT_EQ(MySync(pde, session, direction), noErr);
         for (const auto &[key, value] : written)
             EXPECT_EQ(TicketString(key), value) << key;
-        for (const char *key : {"VxImageDestinationProfile", "VxTextDestinationProfile", "VxGraphicsDestinationProfile"})
-            EXPECT_EQ(TicketString(key), "Auto") << key;
         for (const char *key : {"VxImageRGBSourceCustom", "VxTextRGBSourceCustom", "VxGraphicsRGBSourceCustom",
                                 "VxSimSourceCustom", "VxImageDestinationProfileCustom",
                                 "VxTextDestinationProfileCustom", "VxGraphicsDestinationProfileCustom"})

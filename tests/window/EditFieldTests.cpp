@@ -25,6 +25,14 @@ struct EditCase {
 
 const std::string k31(31, 'n');
 const std::string k300(300, 'p');
+// 301 bytes: one byte, then 150 two-byte characters.
+std::string Accented(int count)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += "\xc3\xa9";
+    return s;
+}
 
 const EditCase kEditCases[] = {
     {"file name: a ninth byte without a dot", kFile, "", -1, -1, kType, "ABCDEFGHI", "ABCDEFGH"},
@@ -48,6 +56,11 @@ const EditCase kEditCases[] = {
      "ABCDEFGHIJxxxxxxxxxxxxxxxxxxxx"},
     {"name: clipboard over 255 bytes", kName, "", -1, -1, kPaste, k300, ""},
     {"name: pasted control bytes removed", kName, "", -1, -1, kPaste, "AB\x01\x7f" "CD", "ABCD"},
+    {"name: composed text over 255 bytes", kName, "", -1, -1, kCompose, k300, std::string(30, 'p')},
+    {"name: long composed text cut at a character boundary", kName, "", -1, -1, kCompose, "a" + Accented(150),
+     "a" + Accented(14)},
+    {"file name: composed text over 255 bytes, a space included", kFile, "", -1, -1, kCompose,
+     "AB " + std::string(300, 'F'), "ABFFFFFFFFFF"},
     {"name: composed text cut to the room left", kName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", -1, -1, kCompose, "12345678",
      "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"},
 };
@@ -120,6 +133,40 @@ TEST_F(EditFieldTest, ComposedFileNameTheRuleRefuses)
         EXPECT_TRUE(EnabledW("FileNameEditText"));
     });
     EXPECT_EQ(FileNames(kProfileClassRGB), std::vector<std::string>{"PROF1.ICC"});
+}
+
+// A long composed name is stored as the field shows it.
+TEST_F(EditFieldTest, LongComposedNameIsStoredAsCut)
+{
+    Open([&] {
+        ASSERT_EQ(ClickW("AddButton"), noErr);
+        Compose(kName, k300.c_str());
+        ASSERT_EQ(Type(kFile, "NEW.ICC"), noErr);
+        ASSERT_EQ(ClickW("OKLocalButton"), noErr);
+    });
+    Lists lists = ReadLists();
+    EXPECT_STREQ(lists[kProfileClassRGB].entry[1].FileName, "NEW.ICC");
+    EXPECT_EQ(std::string(lists[kProfileClassRGB].entry[1].ProfileName), std::string(30, 'p'));
+}
+
+// A paste that the validator cleans leaves OKLocalButton as the cleaned name
+// deserves.
+TEST_F(EditFieldTest, CleanedPasteRunsTheDuplicateCheck)
+{
+    const struct {
+        const char *pasted;
+        bool enabled;
+    } kCases[] = {{"PRO F.ICC", true}, {"PROF 1.ICC", false}};
+    Open([&] {
+        for (const auto &c : kCases) {
+            SCOPED_TRACE(c.pasted);
+            ClickW("CancelLocalButton");
+            ASSERT_EQ(ClickW("AddButton"), noErr);
+            ASSERT_EQ(ClickW("LocationPopup", 1), noErr);
+            Paste(kFile, c.pasted);
+            EXPECT_EQ(EnabledW("OKLocalButton"), c.enabled);
+        }
+    });
 }
 
 TEST_F(EditFieldTest, DuplicateCheckAgainstFileNameAndLocation)

@@ -13,10 +13,20 @@
 
 class WindowFixture : public PaneFixture {
 protected:
+    void SetUp() override
+    {
+        PaneFixture::SetUp();
+        TKSetAlertPresenter(
+            [](AlertType, CFStringRef error, CFStringRef explanation, void *data) {
+                static_cast<WindowFixture *>(data)->alerts.push_back(Text(error) + "|" + Text(explanation));
+            },
+            this);
+    }
     void TearDown() override
     {
         TKSetModalDriver(nullptr, nullptr);
         TKSetFileChooser(nullptr, nullptr);
+        TKSetAlertPresenter(nullptr, nullptr);
         PaneFixture::TearDown();
     }
 
@@ -183,4 +193,6 @@ protected:
     }
 
     WindowRef profileWindow = nullptr;
+    // The alerts shown, as "message|explanation".
+    std::vector<std::string> alerts;
 };

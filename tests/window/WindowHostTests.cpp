@@ -1,6 +1,7 @@
 // colorpane's window actions: a person's session in the Profile Management
 // window from the command line, with the profile list file checked after.
 #include <array>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "WindowFixture.h"
@@ -76,6 +77,31 @@ TEST_F(ColorpaneWindowTest, ActionsRunningOutCancelTheWindow)
     EXPECT_NE(r.err.find("pressing CancelOverallButton"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(Slurp(CurrentFile()), before);
+}
+
+// Edits that cannot be saved: colorpane says which file and why, and exits 1.
+TEST_F(ColorpaneWindowTest, UnsavableEditsExitOne)
+{
+    const std::string list = CurrentFile();
+    ASSERT_EQ(mkdir(list.c_str(), 0755), 0);
+    Result r = Run("--click AddButton --type FileNameEditText=NEW.ICC --click OKLocalButton --click OKOverallButton");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("colorpane: The changes to the profiles could not be saved. " + list + ": Is a directory"),
+              std::string::npos)
+        << r.err;
+    rmdir(list.c_str());
+}
+
+// A full list's Add is told and is no failure.
+TEST_F(ColorpaneWindowTest, AddOnAFullListIsTold)
+{
+    std::vector<ProfileEntry> full;
+    for (int i = 0; i < kProfileListSlots; ++i)
+        full.push_back(User(("P" + std::to_string(i) + ".ICC").c_str(), "x"));
+    WriteProfiles(full, {}, {});
+    Result r = Run("--click AddButton --click OKOverallButton");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("colorpane: The list is full."), std::string::npos) << r.err;
 }
 
 TEST_F(ColorpaneWindowTest, RefusesActionsItCannotPerform)

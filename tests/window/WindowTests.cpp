@@ -4,6 +4,8 @@
 // file checked after each step.
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "ProfileFile.h"
 #include "ProfileListView.h"
 #include "WindowFixture.h"
@@ -146,6 +148,49 @@ TEST_F(ProfileWindowTest, EditingAPrinterEntryChangesOnlyItsName)
     EXPECT_EQ(e.IndexOnDevice, 7);
 }
 
+// An edit keeps the entry where it is: the Location popup follows the row
+// selected.
+TEST_F(ProfileWindowTest, EditingAUserEntryKeepsItsLocation)
+{
+    WriteThree();
+    Open([&] {
+        ASSERT_EQ(Row(1), noErr);
+        EXPECT_EQ(GetControl32BitValue(W("LocationPopup")), 1);
+        ASSERT_EQ(Row(2), noErr);
+        EXPECT_EQ(GetControl32BitValue(W("LocationPopup")), 2);
+        ASSERT_EQ(ClickW("EditButton"), noErr);
+        ASSERT_EQ(Type("ProfileNameEditText", " renamed"), noErr);
+        ASSERT_EQ(ClickW("OKLocalButton"), noErr);
+    });
+    Lists lists = ReadLists();
+    const ProfileEntry &e = lists[kProfileClassRGB].entry[1];
+    EXPECT_STREQ(e.ProfileName, "Two renamed");
+    EXPECT_STREQ(e.FileName, "PROF2.ICC");
+    EXPECT_EQ(e.Location, kProfileLocationCard);
+}
+
+// Add and Edit put the keyboard focus in the name field; ending the add or
+// edit takes it from the disabled fields.
+TEST_F(ProfileWindowTest, AddAndEditFocusTheProfileName)
+{
+    WriteThree();
+    Open([&] {
+        auto focus = [&] {
+            ControlRef control = nullptr;
+            EXPECT_EQ(GetKeyboardFocus(profileWindow, &control), noErr);
+            return control;
+        };
+        EXPECT_EQ(focus(), nullptr);
+        ASSERT_EQ(ClickW("AddButton"), noErr);
+        EXPECT_EQ(focus(), W("ProfileNameEditText"));
+        ASSERT_EQ(ClickW("CancelLocalButton"), noErr);
+        EXPECT_EQ(focus(), nullptr);
+        ASSERT_EQ(Row(1), noErr);
+        ASSERT_EQ(ClickW("EditButton"), noErr);
+        EXPECT_EQ(focus(), W("ProfileNameEditText"));
+    });
+}
+
 // OK drops the printer entries that are neither listed nor seen, only in the
 // list shown at that moment.
 TEST_F(ProfileWindowTest, UnseenPrinterEntrySurvivesOkOnlyWhenAnotherListIsShown)
@@ -234,8 +279,9 @@ TEST_F(ProfileWindowTest, CancelRemovesAFileThatDidNotExistBefore)
     EXPECT_FALSE(Exists(PreviousFile()));
 }
 
-// A selection that names no slot, and a full list: nothing changes.
-TEST_F(ProfileWindowTest, FullListAndRowsWithoutASlot)
+// A full list: every row shows and can be selected; Add says the list is
+// full and changes nothing.
+TEST_F(ProfileWindowTest, FullList)
 {
     std::vector<ProfileEntry> full;
     for (int i = 0; i < kProfileListSlots; ++i) {
@@ -247,19 +293,20 @@ TEST_F(ProfileWindowTest, FullListAndRowsWithoutASlot)
     const std::string before = Slurp(CurrentFile());
     Open(
         [&] {
-            ASSERT_EQ(Rows().size(), size_t(kProfileListSlots));
-            // Item 500 is past the items served: selecting it selects nothing.
-            EXPECT_EQ(Row(kProfileListSlots), noErr);
-            EXPECT_FALSE(EnabledW("EditButton"));
+            std::vector<std::string> rows = Rows();
+            ASSERT_EQ(rows.size(), size_t(kProfileListSlots));
+            EXPECT_EQ(rows.back(), "1\t\tx\tP499.ICC\tDisk");
+            ASSERT_EQ(Row(kProfileListSlots), noErr);
+            EXPECT_TRUE(EnabledW("EditButton"));
+            EXPECT_EQ(FieldText("FileNameEditText"), "P499.ICC");
             EXPECT_NE(Row(kProfileListSlots + 1), noErr);
-            EXPECT_FALSE(EnabledW("EditButton"));
-            // No free slot: the commit saves nothing and stays in add mode.
+
+            ASSERT_TRUE(alerts.empty());
             ASSERT_EQ(ClickW("AddButton"), noErr);
-            ASSERT_EQ(Type("FileNameEditText", "NEW.ICC"), noErr);
-            ASSERT_EQ(ClickW("OKLocalButton"), noErr);
-            EXPECT_TRUE(EnabledW("FileNameEditText"));
-            EXPECT_EQ(FieldText("FileNameEditText"), "NEW.ICC");
-            ASSERT_EQ(ClickW("CancelLocalButton"), noErr);
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_EQ(alerts[0].substr(0, alerts[0].find('|')), "The list is full.");
+            EXPECT_FALSE(EnabledW("FileNameEditText"));
+            EXPECT_TRUE(EnabledW("AddButton"));
             EXPECT_EQ(Rows().size(), size_t(kProfileListSlots));
         },
         "CancelOverallButton");
@@ -280,14 +327,68 @@ TEST_F(ProfileWindowTest, UnwritableListFileLosesNothing)
         ASSERT_EQ(Row(1), noErr);
         ASSERT_EQ(ClickW("DeleteButton"), noErr);
         EXPECT_EQ(Rows().size(), 2u);
+        // The person is told, naming the file and the reason, once.
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0], "The changes to the profiles could not be saved.|" + CurrentFile() + ": Is a directory");
         ASSERT_EQ(ClickW("AddButton"), noErr);
         ASSERT_EQ(Type("FileNameEditText", "NEW.ICC"), noErr);
         ASSERT_EQ(ClickW("OKLocalButton"), noErr);
         EXPECT_EQ(Rows().size(), 3u);
         ASSERT_EQ(ClickW("ProfileListPopup", 2), noErr);
+        EXPECT_EQ(alerts.size(), 1u);
     });
     EXPECT_EQ(Slurp(PreviousFile()), before);
     rmdir(CurrentFile().c_str());
+}
+
+// Homes whose list file cannot be written: the first save says so, with the
+// file and the reason.
+TEST_F(ProfileWindowTest, UnsavableHomesAreTold)
+{
+    const std::string longHome = "/tmp/" + std::string(240, 'h');
+    const struct {
+        const char *what;
+        std::function<std::string(const std::string &)> prepare; // returns the home to use
+        const char *reason;
+    } kCases[] = {
+        {"a file in the preferences folder's place",
+         [](const std::string &h) {
+             std::system(("rm -rf " + h + "/Library/Preferences && touch " + h + "/Library/Preferences").c_str());
+             return h;
+         },
+         "Not a directory"},
+        {"a home that is a file",
+         [](const std::string &h) {
+             std::ofstream(h + "/plain") << "x";
+             return h + "/plain";
+         },
+         "Not a directory"},
+        {"a pipe in the list file's place",
+         [](const std::string &h) {
+             const std::string other = h + "/pipe";
+             std::system(("mkdir -p " + other + "/Library/Preferences && mkfifo " + other +
+                          "/Library/Preferences/" kProfileFilePrefix ".printers.QV17PS.profile.plist")
+                             .c_str());
+             return other;
+         },
+         "not a regular file"},
+        {"a path over 255 bytes", [&](const std::string &) { return longHome; }, "longer than 255 bytes"},
+    };
+    const std::string base = home;
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        VxPListSetHomeDirectoryForTesting(c.prepare(base).c_str());
+        Open([&] {
+            ASSERT_EQ(ClickW("AddButton"), noErr);
+            ASSERT_EQ(Type("FileNameEditText", "NEW.ICC"), noErr);
+            ASSERT_EQ(ClickW("OKLocalButton"), noErr);
+        });
+        ASSERT_FALSE(alerts.empty());
+        EXPECT_EQ(alerts[0].substr(0, alerts[0].find('|')), "The changes to the profiles could not be saved.");
+        EXPECT_NE(alerts[0].find(c.reason), std::string::npos) << alerts[0];
+    }
+    VxPListSetHomeDirectoryForTesting(home.c_str());
 }
 
 } // namespace

@@ -92,5 +92,30 @@ OSStatus GetKeyboardFocus(WindowRef window, ControlRef *outControl)
     return noErr;
 }
 
+// The program moves the focus: into the field, or out of whichever has it.
+OSStatus SetKeyboardFocus(WindowRef window, ControlRef control, ControlFocusPart part)
+{
+    Window *w = findWindow(window);
+    if (!w)
+        return errInvalidWindowRef;
+    if (part == kControlFocusNoPart) {
+        Handle old = focusOf(*w);
+        if (!old)
+            return noErr;
+        sendFocusPart(old, kControlFocusNoPart);
+        if ((w = findWindow(window)) && w->focus == old) {
+            w->focus = 0;
+            notify(old, kTKChangeFocus);
+        }
+        return noErr;
+    }
+    const Control *c = findControl(control);
+    if (!c)
+        return errUnknownControl;
+    if (c->window != w->self)
+        return errInvalidWindowRef;
+    return focusForInput(control);
+}
+
 // A person's click into the field: it takes the focus.
 OSStatus TKUserFocus(ControlRef field) { return focusForInput(field); }

@@ -53,6 +53,12 @@ enum { kControlEditTextValidationProcTag = FourCC("vali") };
 // ---- Keyboard focus -------------------------------------------------------------
 // The field that has the window's keyboard focus, or null.
 OSStatus GetKeyboardFocus(WindowRef window, ControlRef *outControl);
+typedef ControlPartCode ControlFocusPart;
+// Moves the window's focus as a click into the field would (see TKUserFocus):
+// to the field for kControlEditTextPart, to no field for kControlFocusNoPart.
+// errInvalidWindowRef when the field is not the window's; the status of
+// reaching the field (hidden, disabled, another kind) otherwise.
+OSStatus SetKeyboardFocus(WindowRef window, ControlRef control, ControlFocusPart part);
 
 // ---- User input on edit fields ----------------------------------------------------
 // Each fails with errInvalidControlForUserInput, doing nothing, as TKUserClick.

@@ -334,3 +334,4 @@ void TKRemoveObserver(int observerID);
 #include <Toolkit/TextInput.h>
 #include <Toolkit/Resources.h>
 #include <Toolkit/Navigation.h>
+#include <Toolkit/Alerts.h>
