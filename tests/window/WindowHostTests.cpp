@@ -1,6 +1,9 @@
 // colorpane's window actions: a person's session in the Profile Management
 // window from the command line, with the profile list file checked after.
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -127,6 +130,51 @@ TEST_F(ColorpaneWindowTest, RefusesActionsItCannotPerform)
     Result r = Run("--click EditButton --click OKOverallButton");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("EditButton is disabled"), std::string::npos) << r.err;
+}
+
+
+// Panes of one user at once: only one window edits the list at a time, the
+// others say so and open none; whatever a run saved with OK stays, and a
+// Cancel puts back only its own window's changes.
+TEST_F(ColorpaneWindowTest, ConcurrentPanesLoseNothingSaved)
+{
+    WriteProfiles({User("KEEP.ICC", "Kept")}, {}, {});
+    constexpr int kRuns = 30;
+    std::vector<std::FILE *> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        const bool ok = i % 3 != 0; // every third run ends with Cancel
+        char name[16];
+        std::snprintf(name, sizeof name, "P%02d.ICC", i);
+        std::string cmd = QV_BINARY_DIR "/bin/colorpane --home " + home + " --ppd " + SamplePPD() +
+                          " --click QuickColorPopup=4 --click GoToAdvancedOptionsButton --click ManageProfileButton"
+                          " --click AddButton --type FileNameEditText=" + name + " --click OKLocalButton" +
+                          (ok ? " --click OKOverallButton" : "") + " >/dev/null 2>" + home + "/err" +
+                          std::to_string(i);
+        runs.push_back(popen(cmd.c_str(), "r"));
+        ASSERT_NE(runs.back(), nullptr);
+    }
+    std::vector<std::string> saved;
+    for (int i = 0; i < kRuns; ++i) {
+        int st = pclose(runs[size_t(i)]);
+        ASSERT_TRUE(WIFEXITED(st));
+        const std::string err = Slurp(home + "/err" + std::to_string(i));
+        if (WEXITSTATUS(st) == 0) {
+            if (i % 3 != 0)
+                saved.push_back(i < 10 ? "P0" + std::to_string(i) + ".ICC" : "P" + std::to_string(i) + ".ICC");
+        } else {
+            EXPECT_NE(err.find("being edited in another window"), std::string::npos) << err;
+        }
+    }
+    EXPECT_FALSE(saved.empty());
+    Lists lists = ReadLists();
+    ASSERT_EQ(lists.status, 0);
+    std::vector<std::string> names;
+    for (int k = 0; k < lists[0].iNum; ++k)
+        names.push_back(lists[0].entry[k].FileName);
+    EXPECT_NE(std::find(names.begin(), names.end(), "KEEP.ICC"), names.end());
+    for (const std::string &name : saved)
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " was saved and is lost";
+    EXPECT_EQ(names.size(), saved.size() + 1) << "only what was saved with OK is in the list";
 }
 
 } // namespace
