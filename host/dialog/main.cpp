@@ -3,23 +3,27 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <cups/cups.h>
 
 #include "PrintDialog.h"
 
 namespace {
 
 const char *const kUsage =
-    "usage: colorpane-dialog [--printer QUEUE | --ppd FILE [--device-uri URI]] [--home DIR] [--bundle DIR]\n"
-    "                        [--click NAME[=N]]... [--pane summary] [--screenshot PNG] [FILE]\n";
+    "usage: colorpane-dialog [--printer QUEUE | -d QUEUE | --ppd FILE [--device-uri URI]] [--home DIR] [--bundle DIR]\n"
+    "                        [-n COPIES] [-P PAGE-LIST] [-o NAME[=VALUE]]...\n"
+    "                        [--click NAME[=N]]... [--pane options|copies|paper|features|summary] [--screenshot PNG] [FILE]\n";
 
 struct Arguments {
     DialogOptions dialog;
     std::vector<std::string> clicks;
-    bool summary = false;
+    int pane = 0; // as PrintDialog::showPane numbers them
     std::string screenshot;
 };
 
@@ -37,9 +41,36 @@ bool Parse(int argc, char **argv, Arguments &args, std::string &error)
             return true;
         };
         std::string v;
-        if (arg == "--printer") {
+        if (arg == "--printer" || arg == "-d") {
             if (!value(args.dialog.queue))
                 return false;
+        } else if (arg == "-n") {
+            if (!value(v))
+                return false;
+            char *end = nullptr;
+            long copies = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || copies < 1 || copies > 9999) {
+                error = "-n takes a number of copies from 1 to 9999, not '" + v + "'";
+                return false;
+            }
+            args.dialog.jobOptions.emplace_back("copies", std::to_string(copies));
+        } else if (arg == "-P") {
+            if (!value(v))
+                return false;
+            args.dialog.jobOptions.emplace_back("page-ranges", v);
+        } else if (arg == "-o") {
+            if (!value(v))
+                return false;
+            // As lp reads -o: NAME=VALUE pairs, several in one argument.
+            cups_option_t *options = nullptr;
+            int count = cupsParseOptions(v.c_str(), 0, &options);
+            for (int o = 0; o < count; ++o)
+                args.dialog.jobOptions.emplace_back(options[o].name, options[o].value);
+            cupsFreeOptions(count, options);
+            if (count == 0) {
+                error = "-o needs NAME[=VALUE]";
+                return false;
+            }
         } else if (arg == "--ppd") {
             if (!value(args.dialog.ppd))
                 return false;
@@ -59,11 +90,13 @@ bool Parse(int argc, char **argv, Arguments &args, std::string &error)
         } else if (arg == "--pane") {
             if (!value(v))
                 return false;
-            if (v != "summary" && v != "options") {
-                error = "--pane is options or summary";
+            const char *const panes[] = {"options", "summary", "copies", "paper", "features"};
+            auto it = std::find(std::begin(panes), std::end(panes), v);
+            if (it == std::end(panes)) {
+                error = "--pane is options, copies, paper, features or summary";
                 return false;
             }
-            args.summary = v == "summary";
+            args.pane = int(it - std::begin(panes));
         } else if (arg == "--screenshot") {
             if (!value(args.screenshot))
                 return false;
@@ -150,8 +183,8 @@ int main(int argc, char **argv)
                 std::cerr << "colorpane-dialog: " << error << "\n";
                 return 2;
             }
-        if (args.summary)
-            dialog.showPane(1);
+        if (args.pane != 0)
+            dialog.showPane(args.pane);
         if (!args.screenshot.empty()) {
             if (!modalShot && !dialog.grab().save(QString::fromStdString(args.screenshot))) {
                 std::cerr << "colorpane-dialog: cannot write " << args.screenshot << "\n";
