@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "DialogTexts.h"
-#include "PageList.h"
+#include "JobOptions.h"
 
 namespace {
 
@@ -232,10 +232,14 @@ void JobPanes::refreshConflicts()
 void JobPanes::checkPages()
 {
     bool valid = true;
-    if (rangePages_->isChecked()) {
+    if (!allPages_->isChecked()) {
         const std::string text = pagesField_->text().trimmed().toStdString();
-        valid = PageListIsValid(text);
-        pagesError_->setText(valid ? QString() : DialogText("Give pages as numbers and ranges, such as 1-3,7."));
+        // A list still being typed is not an error yet, but not printable.
+        const PageListState state = CheckPageList(text);
+        valid = state == PageListState::kValid;
+        pagesError_->setText(state != PageListState::kInvalid
+                                 ? QString()
+                                 : DialogText("Give pages as numbers and ranges, such as 1-3,7."));
         if (valid && model_ && !loading_)
             model_->Set("page-ranges", text);
     } else {
@@ -257,14 +261,26 @@ QComboBox *JobPanes::optionPopup(const std::string &keyword) const
     return it != popups_.end() ? it->second : nullptr;
 }
 
+// The panes' values as lp's flags, and so as the job options lp sends.
 std::map<std::string, std::string> JobPanes::jobOptions() const
 {
     std::map<std::string, std::string> options;
-    if (model_)
-        options = model_->jobOptions();
-    // An empty page-ranges means all pages: the job carries none.
-    if (auto it = options.find("page-ranges"); it != options.end() && it->second.empty())
-        options.erase(it);
+    if (!model_)
+        return options;
+    JobOptions job;
+    for (const auto &[name, value] : model_->jobOptions()) {
+        if (name == "copies")
+            job.copies = std::atoi(value.c_str());
+        else if (name == "page-ranges")
+            job.pages = value; // empty: all pages, no option
+        else
+            job.options.emplace_back(name, value);
+    }
+    cups_option_t *list = nullptr;
+    int count = JobOptionsToCups(job, 0, &list);
+    for (int i = 0; i < count; ++i)
+        options[list[i].name] = list[i].value;
+    cupsFreeOptions(count, list);
     return options;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cups/cups.h>
 
+#include "JobOptions.h"
 #include "PrintDialog.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct Arguments {
 // Reads the command line; false with the reason in error.
 bool Parse(int argc, char **argv, Arguments &args, std::string &error)
 {
+    JobOptions job;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string &out) {
@@ -41,36 +43,14 @@ bool Parse(int argc, char **argv, Arguments &args, std::string &error)
             return true;
         };
         std::string v;
-        if (arg == "--printer" || arg == "-d") {
+        if (arg == "--printer") {
             if (!value(args.dialog.queue))
                 return false;
-        } else if (arg == "-n") {
-            if (!value(v))
+        } else if (arg == "-d" || arg == "-n" || arg == "-P" || arg == "-o") {
+            if (!value(v) || !JobOptionsAdd(job, arg[1], v, error))
                 return false;
-            char *end = nullptr;
-            long copies = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || copies < 1 || copies > 9999) {
-                error = "-n takes a number of copies from 1 to 9999, not '" + v + "'";
-                return false;
-            }
-            args.dialog.jobOptions.emplace_back("copies", std::to_string(copies));
-        } else if (arg == "-P") {
-            if (!value(v))
-                return false;
-            args.dialog.jobOptions.emplace_back("page-ranges", v);
-        } else if (arg == "-o") {
-            if (!value(v))
-                return false;
-            // As lp reads -o: NAME=VALUE pairs, several in one argument.
-            cups_option_t *options = nullptr;
-            int count = cupsParseOptions(v.c_str(), 0, &options);
-            for (int o = 0; o < count; ++o)
-                args.dialog.jobOptions.emplace_back(options[o].name, options[o].value);
-            cupsFreeOptions(count, options);
-            if (count == 0) {
-                error = "-o needs NAME[=VALUE]";
-                return false;
-            }
+            if (arg == "-d")
+                args.dialog.queue = job.queue;
         } else if (arg == "--ppd") {
             if (!value(args.dialog.ppd))
                 return false;
@@ -113,6 +93,12 @@ bool Parse(int argc, char **argv, Arguments &args, std::string &error)
             return false;
         }
     }
+    // lp's flags, as the job options lp sends for them.
+    cups_option_t *options = nullptr;
+    int count = JobOptionsToCups(job, 0, &options);
+    for (int o = 0; o < count; ++o)
+        args.dialog.jobOptions.emplace_back(options[o].name, options[o].value);
+    cupsFreeOptions(count, options);
     if (!args.dialog.queue.empty() && !args.dialog.ppd.empty()) {
         error = "--ppd and --printer name two printers; give one";
         return false;

@@ -13,9 +13,13 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <cstdio>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include <cups/cups.h>
 
 #include "CupsTestServer.h"
 #include "TicketJson.h"
@@ -190,26 +194,53 @@ TEST_F(JobPaneTest, PageListIsCheckedAsTyped)
     QLineEdit *field = dialog->jobPanes()->pagesField();
     struct {
         const char *typed;
-        bool valid;
-    } cases[] = {{"1-3,7", true}, {"5", true}, {"4-", true}, {"1,,2", false}, {"a", false}, {"3-1", false}, {"0", false}, {"", false}};
+        bool valid;  // Print can take it
+        bool error;  // no more typing makes it valid
+    } cases[] = {{"1-3,7", true, false}, {"5", true, false}, {"4-", false, false}, {"", false, false},
+                 {"1,,2", false, true},  {"a", false, true},  {"0", false, true},   {"3,2-4", false, true}};
+    QLabel *error = dialog->jobPanes()->copiesPane()->findChild<QLabel *>("PagesError");
+    ASSERT_NE(error, nullptr);
     for (const auto &c : cases) {
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, c.typed);
         EXPECT_EQ(dialog->jobPanes()->valid(), c.valid) << c.typed;
-        if (c.valid)
+        EXPECT_EQ(!error->text().isEmpty(), c.error) << c.typed;
+        if (c.valid) {
             EXPECT_EQ(dialog->jobPanes()->jobOptions().at("page-ranges"), c.typed);
+        }
     }
-    QTest::mouseClick(dialog->jobPanes()->allPages(), Qt::LeftButton);
+    QRadioButton *all = dialog->jobPanes()->allPages();
+    QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(6, all->height() / 2));
     EXPECT_TRUE(dialog->jobPanes()->valid());
     EXPECT_EQ(dialog->jobPanes()->jobOptions().count("page-ranges"), 0u);
 }
 
 // Under a Japanese locale the PPD's translated texts show in the pane, the
 // Paper and Features panes and the summary; an untranslated Latin-1 text
-// beside them stays intact.
+// beside them stays intact.  libcups takes the PPD's language from the locale
+// once per process, so under another locale the test runs itself again in a
+// child process with a Japanese one.
 TEST_F(JobPaneTest, JapaneseLocaleLocalizesThePPD)
 {
+    if (std::string(cupsLangDefault()->language).rfind("ja", 0) != 0) {
+        char self[4096] = "";
+        ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        ASSERT_GT(length, 0);
+        self[length] = '\0';
+        const std::string command = std::string("LC_ALL=ja_JP.UTF-8 '") + self +
+                                    "' --gtest_filter=JobPaneTest.JapaneseLocaleLocalizesThePPD 2>&1";
+        std::string output;
+        FILE *pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        int status = pclose(pipe);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(StartFeatures("ja"));
     auto *quick = Widget("QuickColorPopup")->findChild<QComboBox *>();
     ASSERT_NE(quick, nullptr);
