@@ -359,7 +359,12 @@ void PrintDialog::print()
     TKUserSendCommand(window_, kCommandPrint);
     pane_.pde->Sync(context_, session_->session(), false);
     HostError error;
-    int job = CupsPrintWithTicket(queue_->name(), options_.file, session_->ticket(), jobPanes_->jobOptions(), error);
+    // As lp, the queue's saved options and defaults go with the job unless named.
+    std::map<std::string, std::string> options = jobPanes_->jobOptions();
+    for (const auto &[name, value] : queue_->options())
+        if (!IsPaneTicketKey(name))
+            options.emplace(name, value);
+    int job = CupsPrintWithTicket(queue_->name(), options_.file, session_->ticket(), options, error);
     if (job == 0) {
         setStatus(QString::fromStdString(error.message));
         return;

@@ -4,6 +4,28 @@
 
 #include "DialogTexts.h"
 
+namespace {
+
+// The queue's printer-state-message (the reason given when it was stopped),
+// which the destination's options do not carry; empty when it has none.
+QString StateMessage(const char *printerURI)
+{
+    if (printerURI == nullptr)
+        return {};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerURI);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state-message");
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString message;
+    if (ipp_attribute_t *attr = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+        message = QString::fromUtf8(ippGetString(attr, 0, nullptr));
+    ippDelete(response);
+    return message;
+}
+
+} // namespace
+
 std::vector<QueueState> CupsQueueStates()
 {
     cups_dest_t *dests = nullptr;
@@ -23,12 +45,12 @@ std::vector<QueueState> CupsQueueStates()
         q.stopped = state == IPP_PSTATE_STOPPED;
         q.printing = state == IPP_PSTATE_PROCESSING;
         q.accepting = option("printer-is-accepting-jobs") != QLatin1String("false");
-        q.reason = option("printer-state-message");
-        if (q.reason.isEmpty()) {
-            QStringList reasons = option("printer-state-reasons").split(',', Qt::SkipEmptyParts);
-            reasons.removeAll(QStringLiteral("none"));
+        QStringList reasons = option("printer-state-reasons").split(',', Qt::SkipEmptyParts);
+        reasons.removeAll(QStringLiteral("none"));
+        if (q.stopped || !reasons.isEmpty())
+            q.reason = StateMessage(cupsGetOption("printer-uri-supported", dest.num_options, dest.options));
+        if (q.reason.isEmpty())
             q.reason = reasons.join(QStringLiteral(", "));
-        }
         q.location = option("printer-location");
         q.model = option("printer-make-and-model");
         if (q.isDefault)

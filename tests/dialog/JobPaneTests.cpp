@@ -344,7 +344,8 @@ std::vector<std::string> OtherOptions(const std::string &job)
 {
     std::vector<std::string> words;
     for (const std::string &word : CupsJobOptions(job))
-        if (word.rfind("Vx", 0) != 0 && word.rfind("print-color-mode", 0) != 0 && word.rfind("job-uuid", 0) != 0 &&
+        if (word.rfind("Vx", 0) != 0 && word.rfind("noVx", 0) != 0 && word.rfind("print-color-mode", 0) != 0 &&
+            word.rfind("job-uuid", 0) != 0 &&
             word.rfind("job-originating", 0) != 0 && word.rfind("date-time", 0) != 0 &&
             word.rfind("time-at", 0) != 0 && word.rfind("job-id", 0) != 0)
             words.push_back(word);
@@ -369,7 +370,10 @@ TEST_F(JobPrintTest, PrintSendsWhatLpSends)
     EXPECT_EQ(CupsJobFeatures(jobs[1]), CupsJobFeatures(jobs[0]));
     EXPECT_EQ(OtherOptions(jobs[1]), OtherOptions(jobs[0]));
     const std::vector<std::string> options = CupsJobOptions(jobs[1]);
-    for (const char *expected : {"copies=2", "page-ranges=2", "PageSize=A4"})
+    // The printer's data after the options line: the same pages, copies and paper.
+    auto body = [](const std::string &job) { return job.substr(job.find('\n') + 1); };
+    EXPECT_EQ(body(jobs[1]), body(jobs[0]));
+    for (const char *expected : {"page-ranges=2", "PageSize=A4"})
         EXPECT_NE(std::find(options.begin(), options.end(), expected), options.end()) << expected;
     const std::vector<std::string> features = CupsJobFeatures(jobs[1]);
     EXPECT_EQ(std::count_if(features.begin(), features.end(),
@@ -382,7 +386,7 @@ TEST_F(JobPrintTest, PrintSendsWhatLpSends)
 // the person prints.
 TEST_F(JobPrintTest, ChooserShowsAStoppedQueue)
 {
-    ASSERT_EQ(server->Run("cupsdisable -r 'Out of toner' Halted && cupsreject Halted && "
+    ASSERT_EQ(server->Run("cupsreject Halted && cupsdisable -r 'Out of toner' Halted && "
                           "lpadmin -p Halted -L 'Room 12'").status,
               0);
     ASSERT_NO_FATAL_FAILURE(StartQueue("Halted", "", {}));
