@@ -382,6 +382,30 @@ TEST_F(JobPrintTest, PrintSendsWhatLpSends)
     EXPECT_NE(std::find(features.begin(), features.end(), "%%BeginFeature: *PageSize A4"), features.end());
 }
 
+// Save as Defaults stores the Paper pane's choice with the pane's (not the
+// copies), and the next dialog on the queue starts with it.
+TEST_F(JobPrintTest, SaveAsDefaultsKeepsThePaper)
+{
+    ASSERT_NO_FATAL_FAILURE(StartQueue("Halted", "", {{"copies", "4"}}));
+    QComboBox *size = Popup("PageSize");
+    size->setCurrentIndex(size->findData("Legal"));
+    QPushButton *save = nullptr;
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == "Save as Defaults")
+            save = b;
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    const std::string saved = server->Run("lpoptions -p Halted").output;
+    EXPECT_NE(saved.find("PageSize=Legal"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("VxQuickColor="), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("copies=4"), std::string::npos) << saved;
+
+    dialog.reset();
+    ASSERT_NO_FATAL_FAILURE(StartQueue("Halted", "", {}));
+    EXPECT_EQ(Popup("PageSize")->currentData().toString(), "Legal");
+    server->Run("lpoptions -p Halted -r PageSize");
+}
+
 // A stopped queue that takes no jobs is shown so, with CUPS's reason, before
 // the person prints.
 TEST_F(JobPrintTest, ChooserShowsAStoppedQueue)
