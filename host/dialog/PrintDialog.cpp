@@ -13,12 +13,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <cups/cups.h>
+#include <cups/ppd.h>
 
 #include "CupsDefaults.h"
 #include "CupsPrint.h"
 #include "DialogTexts.h"
 #include "HostStrings.h"
+#include "PaneKeys.h"
+#include "QueueStates.h"
+#include "TicketJson.h"
 
 namespace {
 
@@ -27,24 +33,11 @@ constexpr UInt32 kCommandPrint = FourCC("ok  ");
 constexpr UInt32 kCommandCancel = FourCC("not!");
 constexpr UInt32 kCommandHelp = FourCC("help");
 
-// The names of the CUPS destinations, the default first.
-QStringList CupsQueues()
-{
-    cups_dest_t *dests = nullptr;
-    int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    QStringList names;
-    for (int i = 0; i < count; ++i) {
-        if (dests[i].instance != nullptr)
-            continue;
-        QString name = QString::fromUtf8(dests[i].name);
-        if (dests[i].is_default)
-            names.prepend(name);
-        else
-            names.append(name);
-    }
-    cupsFreeDests(count, dests);
-    return names;
-}
+// The dialog's panes after the pane's: stack page and chooser title.
+const struct {
+    int page;
+    const char *title;
+} kJobPanes[] = {{2, "Copies & Pages"}, {3, "Paper"}, {4, "Printer Features"}};
 
 } // namespace
 
@@ -61,6 +54,10 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     top->addWidget(printerLabel);
     top->addWidget(printers_, 1);
     layout->addLayout(top);
+    printerState_ = new QLabel(this);
+    printerState_->setObjectName("PrinterState");
+    printerState_->setWordWrap(true);
+    layout->addWidget(printerState_);
 
     paneChooser_ = new QComboBox(this);
     layout->addWidget(paneChooser_, 0, Qt::AlignHCenter);
@@ -76,6 +73,10 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     summary_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     pages_->addWidget(paneArea_);
     pages_->addWidget(summary_);
+    jobPanes_ = new JobPanes(pages_);
+    for (QWidget *pane : {jobPanes_->copiesPane(), jobPanes_->paperPane(), jobPanes_->featuresPane()})
+        pages_->addWidget(pane);
+    connect(jobPanes_, &JobPanes::validityChanged, this, &PrintDialog::updatePrintButton);
     layout->addWidget(pages_);
 
     status_ = new QLabel(this);
@@ -102,7 +103,8 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     connect(save_, &QPushButton::clicked, this, &PrintDialog::saveDefaults);
     connect(cancelButton, &QPushButton::clicked, this, &PrintDialog::cancel);
     connect(print_, &QPushButton::clicked, this, &PrintDialog::print);
-    connect(paneChooser_, &QComboBox::activated, this, &PrintDialog::showPane);
+    connect(paneChooser_, &QComboBox::activated, this,
+            [this](int row) { showPane(paneChooser_->itemData(row).toInt()); });
     connect(printers_, &QComboBox::activated, this, &PrintDialog::choosePrinter);
 
     // The Manage Profile button walks the printer before its window opens.
@@ -138,13 +140,21 @@ bool PrintDialog::start(const DialogOptions &options, HostError &error)
         printers_->addItem(DialogText("%1 (PPD file)").arg(QString::fromStdString(options.ppd)));
         printers_->setEnabled(false);
     } else {
-        QStringList queues = CupsQueues();
-        if (!options.queue.empty() && !queues.contains(QString::fromStdString(options.queue)))
-            queues.prepend(QString::fromStdString(options.queue));
-        printers_->addItems(queues);
+        std::vector<QueueState> queues = CupsQueueStates();
+        const QString wanted = QString::fromStdString(options.queue);
+        auto named = [&](const QueueState &q) { return q.name == wanted; };
+        if (!wanted.isEmpty() && std::none_of(queues.begin(), queues.end(), named)) {
+            QueueState unknown;
+            unknown.name = wanted;
+            queues.insert(queues.begin(), unknown);
+        }
+        for (const QueueState &q : queues) {
+            printers_->addItem(q.name);
+            printers_->setItemData(printers_->count() - 1, DescribeQueue(q), Qt::ToolTipRole);
+        }
         if (!options.queue.empty())
-            printers_->setCurrentText(QString::fromStdString(options.queue));
-        if (queues.isEmpty())
+            printers_->setCurrentText(wanted);
+        if (queues.empty())
             return HostFail(error, kHostBadInput, "no CUPS queue to print to; give one with --printer or a PPD with --ppd");
     }
     return startPane(options.ppd.empty() ? printers_->currentText().toStdString() : std::string(), error);
@@ -166,6 +176,10 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
         return false;
     if (queue_)
         queue_->StartTicket(session_->ppd(), session_->ticket());
+    // A pane option given on the command line, as a saved default.
+    for (const auto &[name, value] : options_.jobOptions)
+        if (IsPaneTicketKey(name))
+            TicketSetString(session_->ticket(), name, value);
 
     OSType creator = 0;
     CFStringRef kind = nullptr, title = nullptr;
@@ -173,8 +187,10 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
     if (pane_.pde->Prologue(&context_, &creator, &kind, &title, &width, &height) != noErr)
         return HostFail(error, kHostPaneFailed, "the pane could not start (Prologue failed)");
     paneChooser_->clear();
-    paneChooser_->addItem(QStringFromCF(title));
-    paneChooser_->addItem(DialogText("Summary"));
+    paneChooser_->addItem(QStringFromCF(title), 0);
+    for (const auto &pane : kJobPanes)
+        paneChooser_->addItem(DialogText(pane.title), pane.page);
+    paneChooser_->addItem(DialogText("Summary"), 1);
 
     Rect content = {0, 0, SInt16(kPaneHeight + 2 * kPaneInset), SInt16(kPaneWidth + 2 * kPaneInset)};
     Rect paneBounds = {kPaneInset, kPaneInset, SInt16(kPaneInset + std::min<UInt32>(height, kPaneHeight)),
@@ -195,9 +211,12 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
                         printer.ppdLabel + " is not for the supported printer model (\"ORVEN QV17 PPD\")");
     ShowWindow(window_);
     TKDrawWindow(window_);
+    startJobPanes();
+    showQueueState();
     bool canPrint = queue_ != nullptr;
+    canPrint_ = canPrint;
     save_->setEnabled(canPrint);
-    print_->setEnabled(canPrint && !options_.file.empty());
+    updatePrintButton();
     print_->setToolTip(canPrint ? (options_.file.empty() ? DialogText("Give a file to print on the command line.")
                                                          : QString())
                                 : DialogText("Printing and saving defaults need a CUPS queue."));
@@ -223,6 +242,8 @@ void PrintDialog::stopPane()
     }
     window_ = nullptr;
     hostPane_ = nullptr;
+    // The panes' model points into the session's PPD record.
+    jobPanes_->Clear();
     session_.reset();
     queue_.reset();
 }
@@ -240,28 +261,82 @@ void PrintDialog::choosePrinter(int index)
 
 void PrintDialog::showPane(int index)
 {
+    if (index < 0 || index >= pages_->count())
+        index = 0;
     if (index == 1)
         fillSummary();
-    pages_->setCurrentIndex(index == 1 ? 1 : 0);
-    paneChooser_->setCurrentIndex(index == 1 ? 1 : 0);
+    pages_->setCurrentIndex(index);
+    int row = paneChooser_->findData(index);
+    paneChooser_->setCurrentIndex(row >= 0 ? row : 0);
 }
 
-// The pane's summary, one row per label and value.
+// Presets the dialog's panes: the queue's saved options that are lp's, then
+// the command line's, as lp applies them.
+void PrintDialog::startJobPanes()
+{
+    std::vector<std::pair<std::string, std::string>> options;
+    if (queue_) {
+        ppd_file_t *ppd = session_->ppd();
+        for (const auto &[name, value] : queue_->options()) {
+            static const char *const kJobNames[] = {"copies", "collate", "sides", "media", "orientation-requested"};
+            bool isJob = std::find_if(std::begin(kJobNames), std::end(kJobNames),
+                                      [&](const char *n) { return name == n; }) != std::end(kJobNames);
+            if (!IsPaneTicketKey(name) && (isJob || (ppd && ppdFindOption(ppd, name.c_str()))))
+                options.emplace_back(name, value);
+        }
+    }
+    for (const auto &option : options_.jobOptions)
+        if (!IsPaneTicketKey(option.first))
+            options.push_back(option);
+    jobPanes_->Load(session_->ppd(), options);
+}
+
+// The chosen queue's state, location and model; a stopped queue or one that
+// takes no jobs is said so before the person prints.
+void PrintDialog::showQueueState()
+{
+    printerState_->clear();
+    if (!queue_)
+        return;
+    for (const QueueState &q : CupsQueueStates())
+        if (q.name == QString::fromStdString(queue_->name())) {
+            printerState_->setText(DescribeQueue(q));
+            if (q.stopped || !q.accepting)
+                setStatus(q.accepting ? DialogText("%1 is stopped: a job waits until the queue is resumed.").arg(q.name)
+                                      : DialogText("%1 does not accept jobs now.").arg(q.name));
+        }
+}
+
+void PrintDialog::updatePrintButton()
+{
+    print_->setEnabled(canPrint_ && !options_.file.empty() && jobPanes_->valid());
+}
+
+// The summary, one heading per pane with a row per label and value: the
+// pane's summary first, then the dialog's panes.
 void PrintDialog::fillSummary()
 {
     summary_->clear();
     if (context_ == nullptr)
         return;
+    summary_->setRootIsDecorated(true);
+    auto *pane = new QTreeWidgetItem(summary_, {paneChooser_->itemText(0)});
     CFArrayRef titles = nullptr, values = nullptr;
     if (pane_.pde->GetSummaryText(context_, &titles, &values) == noErr && titles != nullptr && values != nullptr)
         for (CFIndex i = 0; i < CFArrayGetCount(titles) && i < CFArrayGetCount(values); ++i)
-            new QTreeWidgetItem(summary_,
+            new QTreeWidgetItem(pane,
                                 {QStringFromCF(static_cast<CFStringRef>(CFArrayGetValueAtIndex(titles, i))),
                                  QStringFromCF(static_cast<CFStringRef>(CFArrayGetValueAtIndex(values, i)))});
     if (titles != nullptr)
         CFRelease(titles);
     if (values != nullptr)
         CFRelease(values);
+    for (const auto &[heading, rows] : jobPanes_->summary()) {
+        auto *item = new QTreeWidgetItem(summary_, {heading});
+        for (const SummaryRow &row : rows)
+            new QTreeWidgetItem(item, {row.label, row.value});
+    }
+    summary_->expandAll();
 }
 
 QString PrintDialog::status() const { return status_->text(); }
@@ -279,12 +354,17 @@ void PrintDialog::announceWalk()
 // the queue with the ticket's options.
 void PrintDialog::print()
 {
-    if (window_ == nullptr || queue_ == nullptr || options_.file.empty())
+    if (window_ == nullptr || queue_ == nullptr || options_.file.empty() || !jobPanes_->valid())
         return;
     TKUserSendCommand(window_, kCommandPrint);
     pane_.pde->Sync(context_, session_->session(), false);
     HostError error;
-    int job = CupsPrintWithTicket(queue_->name(), options_.file, session_->ticket(), error);
+    // As lp, the queue's saved options and defaults go with the job unless named.
+    std::map<std::string, std::string> options = jobPanes_->jobOptions();
+    for (const auto &[name, value] : queue_->options())
+        if (!IsPaneTicketKey(name))
+            options.emplace(name, value);
+    int job = CupsPrintWithTicket(queue_->name(), options_.file, session_->ticket(), options, error);
     if (job == 0) {
         setStatus(QString::fromStdString(error.message));
         return;
@@ -304,7 +384,7 @@ void PrintDialog::saveDefaults()
         return;
     pane_.pde->Sync(context_, session_->session(), false);
     HostError error;
-    if (CupsSaveDefaults(queue_->name(), session_->ticket(), error))
+    if (CupsSaveDefaults(queue_->name(), session_->ticket(), jobPanes_->savedOptions(), error))
         setStatus(DialogText("Saved these options as your defaults for %1.").arg(QString::fromStdString(queue_->name())));
     else
         setStatus(QString::fromStdString(error.message));

@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <Printing/PDE.h>
 
@@ -15,6 +17,7 @@
 #include "CupsPrinter.h"
 #include "HostError.h"
 #include "HostSession.h"
+#include "JobPanes.h"
 #include "ModalWindow.h"
 #include "PanePlugin.h"
 
@@ -31,6 +34,9 @@ struct DialogOptions {
     std::string home;      // the profile list's home folder
     std::string bundle;    // the plug-in bundle (default: next to the program)
     std::string file;      // the file Print sends
+    // lp's -n, -P and -o, in order, as job option names and values: the
+    // pane's keys go into the ticket, the others preset the dialog's panes.
+    std::vector<std::pair<std::string, std::string>> jobOptions;
 };
 
 class PrintDialog : public QDialog {
@@ -56,6 +62,9 @@ public:
     QPushButton *printButton() const { return print_; }
     QComboBox *paneChooser() const { return paneChooser_; }
     QTreeWidget *summary() const { return summary_; }
+    JobPanes *jobPanes() const { return jobPanes_; }
+    // The chooser's line on the chosen queue: state, location and model.
+    QLabel *printerState() const { return printerState_; }
     QString status() const;
     // The job Print sent last (0: none).
     int lastJob() const { return lastJob_; }
@@ -65,7 +74,9 @@ public slots:
     void saveDefaults();
     void cancel();
     void help();
-    void showPane(int index); // 0 the pane, 1 its summary
+    // 0 the pane, 1 its summary, then the dialog's panes: 2 Copies & Pages,
+    // 3 Paper, 4 Printer Features.
+    void showPane(int index);
     void reject() override;
 
 private:
@@ -75,6 +86,10 @@ private:
     void stopPane();
     void choosePrinter(int index);
     void fillSummary();
+    // The dialog's panes for the session's PPD, and the chooser's state line.
+    void startJobPanes();
+    void showQueueState();
+    void updatePrintButton();
     void setStatus(const QString &text);
     // Shows the message and lets it paint before a blocking printer walk.
     void announceWalk();
@@ -98,6 +113,9 @@ private:
     QWidget *paneArea_ = nullptr;
     QTreeWidget *summary_ = nullptr;
     QLabel *status_ = nullptr;
+    QLabel *printerState_ = nullptr;
+    JobPanes *jobPanes_ = nullptr;
+    bool canPrint_ = false;
     QPushButton *print_ = nullptr;
     QPushButton *save_ = nullptr;
 };

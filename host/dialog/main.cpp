@@ -3,29 +3,35 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include <cups/cups.h>
+
+#include "JobOptions.h"
 #include "PrintDialog.h"
 
 namespace {
 
 const char *const kUsage =
-    "usage: colorpane-dialog [--printer QUEUE | --ppd FILE [--device-uri URI]] [--home DIR] [--bundle DIR]\n"
-    "                        [--click NAME[=N]]... [--pane summary] [--screenshot PNG] [FILE]\n";
+    "usage: colorpane-dialog [--printer QUEUE | -d QUEUE | --ppd FILE [--device-uri URI]] [--home DIR] [--bundle DIR]\n"
+    "                        [-n COPIES] [-P PAGE-LIST] [-o NAME[=VALUE]]...\n"
+    "                        [--click NAME[=N]]... [--pane options|copies|paper|features|summary] [--screenshot PNG] [FILE]\n";
 
 struct Arguments {
     DialogOptions dialog;
     std::vector<std::string> clicks;
-    bool summary = false;
+    int pane = 0; // as PrintDialog::showPane numbers them
     std::string screenshot;
 };
 
 // Reads the command line; false with the reason in error.
 bool Parse(int argc, char **argv, Arguments &args, std::string &error)
 {
+    JobOptions job;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string &out) {
@@ -40,6 +46,11 @@ bool Parse(int argc, char **argv, Arguments &args, std::string &error)
         if (arg == "--printer") {
             if (!value(args.dialog.queue))
                 return false;
+        } else if (arg == "-d" || arg == "-n" || arg == "-P" || arg == "-o") {
+            if (!value(v) || !JobOptionsAdd(job, arg[1], v, error))
+                return false;
+            if (arg == "-d")
+                args.dialog.queue = job.queue;
         } else if (arg == "--ppd") {
             if (!value(args.dialog.ppd))
                 return false;
@@ -59,11 +70,13 @@ bool Parse(int argc, char **argv, Arguments &args, std::string &error)
         } else if (arg == "--pane") {
             if (!value(v))
                 return false;
-            if (v != "summary" && v != "options") {
-                error = "--pane is options or summary";
+            const char *const panes[] = {"options", "summary", "copies", "paper", "features"};
+            auto it = std::find(std::begin(panes), std::end(panes), v);
+            if (it == std::end(panes)) {
+                error = "--pane is options, copies, paper, features or summary";
                 return false;
             }
-            args.summary = v == "summary";
+            args.pane = int(it - std::begin(panes));
         } else if (arg == "--screenshot") {
             if (!value(args.screenshot))
                 return false;
@@ -80,6 +93,12 @@ bool Parse(int argc, char **argv, Arguments &args, std::string &error)
             return false;
         }
     }
+    // lp's flags, as the job options lp sends for them.
+    cups_option_t *options = nullptr;
+    int count = JobOptionsToCups(job, 0, &options);
+    for (int o = 0; o < count; ++o)
+        args.dialog.jobOptions.emplace_back(options[o].name, options[o].value);
+    cupsFreeOptions(count, options);
     if (!args.dialog.queue.empty() && !args.dialog.ppd.empty()) {
         error = "--ppd and --printer name two printers; give one";
         return false;
@@ -150,8 +169,8 @@ int main(int argc, char **argv)
                 std::cerr << "colorpane-dialog: " << error << "\n";
                 return 2;
             }
-        if (args.summary)
-            dialog.showPane(1);
+        if (args.pane != 0)
+            dialog.showPane(args.pane);
         if (!args.screenshot.empty()) {
             if (!modalShot && !dialog.grab().save(QString::fromStdString(args.screenshot))) {
                 std::cerr << "colorpane-dialog: cannot write " << args.screenshot << "\n";

@@ -9,6 +9,12 @@
 // the queue's and writes them back; true on success.
 bool CupsSaveDefaults(const std::string &queue, CFDictionaryRef ticket, HostError &error)
 {
+    return CupsSaveDefaults(queue, ticket, {}, error);
+}
+
+bool CupsSaveDefaults(const std::string &queue, CFDictionaryRef ticket,
+                      const std::map<std::string, std::string> &others, HostError &error)
+{
     cups_dest_t *dests = nullptr;
     int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     cups_dest_t *dest = cupsGetDest(queue.c_str(), nullptr, count, dests);
@@ -20,6 +26,8 @@ bool CupsSaveDefaults(const std::string &queue, CFDictionaryRef ticket, HostErro
     for (const auto &[key, value] : TicketStrings(ticket))
         if (IsPaneTicketKey(key))
             dest->num_options = cupsAddOption(key.c_str(), value.c_str(), dest->num_options, &dest->options);
+    for (const auto &[key, value] : others)
+        dest->num_options = cupsAddOption(key.c_str(), value.c_str(), dest->num_options, &dest->options);
     bool saved = cupsSetDests2(CUPS_HTTP_DEFAULT, count, dests) == 0;
     cupsFreeDests(count, dests);
     if (!saved)

@@ -3,6 +3,7 @@
 // application print with them.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -14,3 +15,7 @@
 // option and destination stays as it was.  False with status 4 and CUPS's
 // reason when the queue is gone or the file cannot be written.
 bool CupsSaveDefaults(const std::string &queue, CFDictionaryRef ticket, HostError &error);
+// As above, and also saves others (a print dialog's other options, such as
+// PageSize or sides) for the queue.
+bool CupsSaveDefaults(const std::string &queue, CFDictionaryRef ticket,
+                      const std::map<std::string, std::string> &others, HostError &error);

@@ -47,6 +47,12 @@ int CupsJobOptionsFromTicket(CFDictionaryRef ticket, cups_option_t **options)
 // Checks the file, then prints it with cupsPrintFile2; the job ID or 0.
 int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket, HostError &error)
 {
+    return CupsPrintWithTicket(queue, file, ticket, {}, error);
+}
+
+int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket,
+                        const std::map<std::string, std::string> &others, HostError &error)
+{
     std::string reason;
     if (!bReadable(file, reason)) {
         HostFail(error, kHostPrintFailed, "cannot print " + file + ": " + reason);
@@ -54,6 +60,9 @@ int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDic
     }
     cups_option_t *options = nullptr;
     int count = CupsJobOptionsFromTicket(ticket, &options);
+    for (const auto &[name, value] : others)
+        if (name != "print-color-mode")
+            count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
     std::string title = file.substr(file.rfind('/') + 1);
     int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), file.c_str(), title.c_str(), count, options);
     cupsFreeOptions(count, options);

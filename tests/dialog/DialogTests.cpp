@@ -76,9 +76,12 @@ TEST_F(DialogTest, SummaryListsTheTwentySevenPairs)
     ASSERT_NO_FATAL_FAILURE(Start());
     PickItem("BrightnessPopup", 2);
     dialog->showPane(1);
-    ASSERT_EQ(dialog->summary()->topLevelItemCount(), 27);
-    EXPECT_EQ(dialog->summary()->topLevelItem(1)->text(0), "Brightness");
-    EXPECT_EQ(dialog->summary()->topLevelItem(1)->text(1),
+    QTreeWidgetItem *pane = dialog->summary()->topLevelItem(0);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->text(0), "Color Options");
+    ASSERT_EQ(pane->childCount(), 27);
+    EXPECT_EQ(pane->child(1)->text(0), "Brightness");
+    EXPECT_EQ(pane->child(1)->text(1),
               Widget("BrightnessPopup")->findChild<QComboBox *>()->itemText(1));
 }
 

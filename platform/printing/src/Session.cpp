@@ -141,7 +141,7 @@ OSStatus PMPrinterGetDeviceURI(PMPrinter printer, CFURLRef *deviceURI)
 // Returns the printer's name (not retained), or null.
 CFStringRef PMPrinterGetName(PMPrinter printer) { return printer ? printer->name.get() : nullptr; }
 
-// Makes the named printer current and parses its PPD; the record is published
+// Makes the named printer current and parses and localizes its PPD; the record is published
 // under "kPMPPDReference" as the bytes of its pointer, or the key is removed
 // when the file does not parse.  The previous printer's record is closed, so a
 // pointer taken from the session earlier is no longer valid.  paramErr for a
@@ -164,6 +164,10 @@ OSStatus PMHostSessionSetPrinter(PMPrintSession session, CFStringRef name, CFStr
     const std::vector<char> path = utf8Path(ppdPath);
     std::unique_ptr<ppd_file_t, PPDCloser> ppd(path[0] ? ppdOpenFile(path.data()) : nullptr);
     if (ppd) {
+        // A globalized PPD's option and choice texts in the locale's language
+        // (libcups reads it from LC_ALL, LC_MESSAGES or LANG).  Translated
+        // texts are UTF-8; the others keep the bytes libcups read.
+        ppdLocalize(ppd.get());
         ppd_file_t *pointer = ppd.get();
         CFOwned<CFDataRef> reference(
             CFDataCreate(kCFAllocatorDefault, reinterpret_cast<const UInt8 *>(&pointer), sizeof pointer));

@@ -1,0 +1,424 @@
+// The dialog's own panes (Copies & Pages, Paper, Printer Features), the
+// grouped summary, the PPD in the user's language, the command line's job
+// options, the printer chooser's state, and Print with all of them.
+#include "DialogFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <cstdio>
+#include <unistd.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <cups/cups.h>
+
+#include "CupsTestServer.h"
+#include "TicketJson.h"
+
+namespace {
+
+// The sample PPD with paper options, a printer feature that conflicts with a
+// media type, Japanese texts for some of them, and a Latin-1 choice text
+// without a translation.
+std::string WriteFeaturesPPD(const std::string &folder)
+{
+    std::ifstream in(QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd", std::ios::binary);
+    std::string ppd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string extra = "*OpenGroup: Extra/Extra\n"
+                              "*OpenUI *InputSlot/Paper Source: PickOne\n*DefaultInputSlot: Auto\n"
+                              "*InputSlot Auto/Automatic: \"\"\n*InputSlot Tray1/Tray 1: \"\"\n*CloseUI: *InputSlot\n"
+                              "*OpenUI *MediaType/Media Type: PickOne\n*DefaultMediaType: Plain\n"
+                              "*MediaType Plain/Plain Paper: \"\"\n*MediaType Glossy/Glossy: \"\"\n"
+                              "*MediaType Cafe/Papier Caf\xe9: \"\"\n*CloseUI: *MediaType\n"
+                              "*OpenUI *Duplex/Two-Sided: PickOne\n*DefaultDuplex: None\n*Duplex None/Off: \"\"\n"
+                              "*Duplex DuplexNoTumble/Long Edge: \"\"\n*Duplex DuplexTumble/Short Edge: \"\"\n"
+                              "*CloseUI: *Duplex\n"
+                              "*OpenUI *Stapling/Staple: PickOne\n*DefaultStapling: None\n*Stapling None/None: \"\"\n"
+                              "*Stapling Corner/Top Left: \"\"\n*CloseUI: *Stapling\n"
+                              "*CloseGroup: Extra\n"
+                              "*UIConstraints: *Stapling Corner *MediaType Glossy\n"
+                              "*UIConstraints: *MediaType Glossy *Stapling Corner\n"
+                              "*ja.Translation InputSlot/給紙方法: \"\"\n*ja.InputSlot Tray1/トレイ 1: \"\"\n"
+                              "*ja.MediaType Glossy/光沢紙: \"\"\n*ja.Translation Stapling/ホチキス: \"\"\n";
+    const std::string end = "*% End of ORVEN QV17 PPD";
+    ppd.insert(ppd.find(end), extra);
+    const std::string path = folder + "/features.ppd";
+    std::ofstream(path, std::ios::binary) << ppd;
+    return path;
+}
+
+class JobPaneTest : public DialogTest {
+protected:
+    void TearDown() override
+    {
+        DialogTest::TearDown();
+        unsetenv("LC_ALL");
+    }
+    // Starts the dialog on the features PPD, in the language (the locale
+    // follows it, so that libcups localizes the PPD too), with job options.
+    void StartFeatures(const char *language, std::vector<std::pair<std::string, std::string>> jobOptions = {})
+    {
+        if (std::string(language) == "ja")
+            setenv("LC_ALL", "ja_JP.UTF-8", 1);
+        CFBundleSetPreferredLanguages(language);
+        dialog = std::make_unique<PrintDialog>();
+        dialog->show();
+        DialogOptions options;
+        options.home = home;
+        options.bundle = QV_BUNDLE_DIR;
+        options.ppd = WriteFeaturesPPD(home);
+        options.jobOptions = std::move(jobOptions);
+        HostError error;
+        ASSERT_TRUE(dialog->start(options, error)) << error.message;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+    QComboBox *Popup(const char *keyword)
+    {
+        QComboBox *popup = dialog->jobPanes()->optionPopup(keyword);
+        EXPECT_NE(popup, nullptr) << keyword;
+        return popup;
+    }
+    static QStringList Items(QComboBox *combo)
+    {
+        QStringList items;
+        for (int i = 0; combo != nullptr && i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+    // The summary's rows under the heading, as "label=value".
+    QStringList SummaryUnder(const QString &heading)
+    {
+        dialog->showPane(1);
+        QStringList rows;
+        QTreeWidget *tree = dialog->summary();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == heading)
+                for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c)
+                    rows << tree->topLevelItem(i)->child(c)->text(0) + "=" + tree->topLevelItem(i)->child(c)->text(1);
+        return rows;
+    }
+};
+
+// The chooser lists the panes; Paper has the PPD's paper options and
+// Printer Features every other option that is not the pane's.
+TEST_F(JobPaneTest, PanesHoldThePrintersOptions)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFeatures("en"));
+    EXPECT_EQ(Items(dialog->paneChooser()),
+              QStringList({"Color Options", "Copies & Pages", "Paper", "Printer Features", "Summary"}));
+    EXPECT_EQ(Items(Popup("PageSize")), QStringList({"US Letter", "US Legal", "A4"}));
+    EXPECT_EQ(Items(Popup("MediaType")), QStringList({"Plain Paper", "Glossy", "Papier Café"}));
+    EXPECT_NE(Popup("InputSlot"), nullptr);
+    EXPECT_NE(Popup("Duplex"), nullptr);
+    EXPECT_NE(dialog->jobPanes()->orientationPopup(), nullptr);
+    EXPECT_TRUE(dialog->jobPanes()->paperPane()->isAncestorOf(Popup("MediaType")));
+    EXPECT_TRUE(dialog->jobPanes()->featuresPane()->isAncestorOf(Popup("Stapling")));
+    for (const char *notHere : {"PageRegion", "VxQuickColor", "VxImageHalftone"})
+        EXPECT_EQ(dialog->jobPanes()->optionPopup(notHere), nullptr) << notHere;
+    // Nothing changed: the job carries no option of these panes.
+    EXPECT_TRUE(dialog->jobPanes()->jobOptions().empty());
+
+    // Choosing works through the chooser as a person does.
+    QComboBox *chooser = dialog->paneChooser();
+    chooser->setFocus();
+    QTest::keyClick(chooser, Qt::Key_Down);
+    QTest::keyClick(chooser, Qt::Key_Down);
+    EXPECT_EQ(chooser->currentText(), "Paper");
+    EXPECT_TRUE(dialog->jobPanes()->paperPane()->isVisible());
+}
+
+// Conflicts are those libcups reports, marked on the options in conflict,
+// in either pane, and cleared when the person resolves them.
+TEST_F(JobPaneTest, ConflictsAreMarked)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFeatures("en"));
+    QLabel *note = dialog->jobPanes()->conflictLabel();
+    EXPECT_TRUE(note->text().isEmpty());
+    Popup("MediaType")->setCurrentIndex(1); // Glossy
+    EXPECT_TRUE(note->text().isEmpty());
+    Popup("Stapling")->setCurrentIndex(1); // Top Left
+    EXPECT_TRUE(note->text().contains("Staple")) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains("Media Type")) << note->text().toStdString();
+    QStringList features = SummaryUnder("Printer Features");
+    EXPECT_TRUE(features.contains("Staple=Top Left")) << features.join("; ").toStdString();
+    Popup("MediaType")->setCurrentIndex(0);
+    EXPECT_TRUE(note->text().isEmpty()) << note->text().toStdString();
+    const auto options = dialog->jobPanes()->jobOptions();
+    EXPECT_EQ(options.at("Stapling"), "Corner");
+    EXPECT_EQ(options.at("MediaType"), "Plain");
+}
+
+// lp's flags preset the widgets; a pane key goes into the ticket before
+// Initialize, so the pane shows it.
+TEST_F(JobPaneTest, CommandLineOptionsPresetThePanes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFeatures(
+        "en", {{"copies", "3"}, {"page-ranges", "2,4-5"}, {"media", "A4"}, {"sides", "two-sided-long-edge"},
+               {"collate", "false"}, {"orientation-requested", "4"}, {"VxQuickColor", "Vivid"}}));
+    JobPanes *panes = dialog->jobPanes();
+    EXPECT_EQ(panes->copiesBox()->value(), 3);
+    EXPECT_FALSE(panes->collateBox()->isChecked());
+    EXPECT_FALSE(panes->allPages()->isChecked());
+    EXPECT_EQ(panes->pagesField()->text(), "2,4-5");
+    EXPECT_EQ(Popup("PageSize")->currentText(), "A4");
+    EXPECT_EQ(Popup("Duplex")->currentText(), "Long Edge");
+    EXPECT_EQ(panes->orientationPopup()->currentText(), "Landscape");
+    EXPECT_EQ(GetControl32BitValue(Control("QuickColorPopup")), 3);
+    QStringList copies = SummaryUnder("Copies & Pages");
+    EXPECT_EQ(copies, QStringList({"Copies=3", "Collated=Off", "Pages=2,4-5"}));
+    QStringList paper = SummaryUnder("Paper");
+    EXPECT_TRUE(paper.contains("Paper size=A4")) << paper.join("; ").toStdString();
+    EXPECT_TRUE(paper.contains("Orientation=Landscape")) << paper.join("; ").toStdString();
+    // The given options go with the job as given.
+    auto options = panes->jobOptions();
+    EXPECT_EQ(options.at("copies"), "3");
+    EXPECT_EQ(options.at("page-ranges"), "2,4-5");
+    EXPECT_EQ(options.at("media"), "A4");
+    EXPECT_EQ(options.count("VxQuickColor"), 0u);
+}
+
+// The page list is checked as the person types; Print waits for a good one.
+TEST_F(JobPaneTest, PageListIsCheckedAsTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFeatures("en"));
+    dialog->showPane(2);
+    QLineEdit *field = dialog->jobPanes()->pagesField();
+    struct {
+        const char *typed;
+        bool valid;  // Print can take it
+        bool error;  // no more typing makes it valid
+    } cases[] = {{"1-3,7", true, false}, {"5", true, false}, {"4-", false, false}, {"", false, false},
+                 {"1,,2", false, true},  {"a", false, true},  {"0", false, true},   {"3,2-4", false, true}};
+    QLabel *error = dialog->jobPanes()->copiesPane()->findChild<QLabel *>("PagesError");
+    ASSERT_NE(error, nullptr);
+    for (const auto &c : cases) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, c.typed);
+        EXPECT_EQ(dialog->jobPanes()->valid(), c.valid) << c.typed;
+        EXPECT_EQ(!error->text().isEmpty(), c.error) << c.typed;
+        if (c.valid) {
+            EXPECT_EQ(dialog->jobPanes()->jobOptions().at("page-ranges"), c.typed);
+        }
+    }
+    QRadioButton *all = dialog->jobPanes()->allPages();
+    QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(6, all->height() / 2));
+    EXPECT_TRUE(dialog->jobPanes()->valid());
+    EXPECT_EQ(dialog->jobPanes()->jobOptions().count("page-ranges"), 0u);
+}
+
+// Under a Japanese locale the PPD's translated texts show in the pane, the
+// Paper and Features panes and the summary; an untranslated Latin-1 text
+// beside them stays intact.  libcups takes the PPD's language from the locale
+// once per process, so under another locale the test runs itself again in a
+// child process with a Japanese one.
+TEST_F(JobPaneTest, JapaneseLocaleLocalizesThePPD)
+{
+    if (std::string(cupsLangDefault()->language).rfind("ja", 0) != 0) {
+        char self[4096] = "";
+        ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        ASSERT_GT(length, 0);
+        self[length] = '\0';
+        const std::string command = std::string("LC_ALL=ja_JP.UTF-8 '") + self +
+                                    "' --gtest_filter=JobPaneTest.JapaneseLocaleLocalizesThePPD 2>&1";
+        std::string output;
+        FILE *pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        int status = pclose(pipe);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(StartFeatures("ja"));
+    auto *quick = Widget("QuickColorPopup")->findChild<QComboBox *>();
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(Items(quick), QStringList({"標準", "写真", "鮮やか", "カスタム"}));
+    EXPECT_EQ(Items(Popup("PageSize")), QStringList({"US レター", "US リーガル", "A4"}));
+    EXPECT_EQ(Items(Popup("MediaType")), QStringList({"Plain Paper", "光沢紙", "Papier Café"}));
+    EXPECT_EQ(Items(Popup("InputSlot")), QStringList({"Automatic", "トレイ 1"}));
+    Popup("MediaType")->setCurrentIndex(2);
+    QStringList pane = SummaryUnder("カラーオプション");
+    EXPECT_TRUE(pane.contains("クイックカラー=標準")) << pane.join("; ").toStdString();
+    QStringList paper = SummaryUnder("用紙");
+    EXPECT_TRUE(paper.contains("用紙サイズ=US レター")) << paper.join("; ").toStdString();
+    EXPECT_TRUE(paper.contains("用紙の種類=Papier Café")) << paper.join("; ").toStdString();
+    QStringList features = SummaryUnder("プリンタの機能");
+    EXPECT_TRUE(features.contains("ホチキス=None")) << features.join("; ").toStdString();
+}
+
+// The new panes fit the area in both languages: nothing cut off.
+class JobPaneLayoutTest : public JobPaneTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(JobPaneLayoutTest, PanesFit)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFeatures(GetParam()));
+    for (int page : {2, 3, 4}) {
+        dialog->showPane(page);
+        QWidget *pane = dialog->findChild<QStackedWidget *>()->currentWidget();
+        QCoreApplication::processEvents();
+        std::vector<QWidget *> shown;
+        for (QWidget *w : pane->findChildren<QWidget *>())
+            if (w->isVisibleTo(pane) && (qobject_cast<QLabel *>(w) || qobject_cast<QComboBox *>(w) ||
+                                         qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+                                         qobject_cast<QSpinBox *>(w)))
+                shown.push_back(w);
+        for (QWidget *w : shown) {
+            const std::string name = "pane " + std::to_string(page) + " " + w->metaObject()->className() + " " +
+                                     w->objectName().toStdString();
+            if (auto *label = qobject_cast<QLabel *>(w); label && !label->wordWrap())
+                EXPECT_LE(label->sizeHint().width(), label->width()) << name << " " << label->text().toStdString();
+            if (auto *button = qobject_cast<QAbstractButton *>(w))
+                EXPECT_LE(button->sizeHint().width(), button->width()) << name << " " << button->text().toStdString();
+            if (auto *combo = qobject_cast<QComboBox *>(w))
+                EXPECT_LE(combo->sizeHint().width(), combo->width()) << name;
+            QRect r(w->mapTo(pane, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(pane->rect().contains(r)) << name;
+        }
+        for (size_t a = 0; a < shown.size(); ++a)
+            for (size_t b = a + 1; b < shown.size(); ++b) {
+                if (shown[a]->isAncestorOf(shown[b]) || shown[b]->isAncestorOf(shown[a]))
+                    continue;
+                QRect ra(shown[a]->mapTo(pane, QPoint(0, 0)), shown[a]->size());
+                QRect rb(shown[b]->mapTo(pane, QPoint(0, 0)), shown[b]->size());
+                EXPECT_FALSE(ra.intersects(rb)) << "pane " << page << ": " << shown[a]->objectName().toStdString()
+                                                << " overlaps " << shown[b]->objectName().toStdString();
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, JobPaneLayoutTest, ::testing::Values("en", "ja"));
+
+class JobPrintTest : public JobPaneTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new CupsTestServer;
+        ASSERT_TRUE(server->ready()) << server->error();
+        server->UseFromThisProcess();
+        ASSERT_TRUE(server->AddRecordingQueue("Q", QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd")) << server->error();
+        ASSERT_TRUE(server->AddQueue("Halted", QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd")) << server->error();
+        std::ofstream(server->folder() + "/doc.ps")
+            << "%!PS\n%%Pages: 3\n%%EndComments\n%%Page: 1 1\n(one) show showpage\n%%Page: 2 2\n(two) show showpage\n"
+               "%%Page: 3 3\n(three) show showpage\n%%EOF\n";
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void StartQueue(const std::string &queue, const std::string &file,
+                    std::vector<std::pair<std::string, std::string>> jobOptions)
+    {
+        CFBundleSetPreferredLanguages("en");
+        dialog = std::make_unique<PrintDialog>();
+        dialog->show();
+        DialogOptions options;
+        options.home = home;
+        options.bundle = QV_BUNDLE_DIR;
+        options.queue = queue;
+        options.file = file;
+        options.jobOptions = std::move(jobOptions);
+        HostError error;
+        ASSERT_TRUE(dialog->start(options, error)) << error.message;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+    static CupsTestServer *server;
+};
+
+CupsTestServer *JobPrintTest::server = nullptr;
+
+// The words of a job's options line other than the pane's.
+std::vector<std::string> OtherOptions(const std::string &job)
+{
+    std::vector<std::string> words;
+    for (const std::string &word : CupsJobOptions(job))
+        if (word.rfind("Vx", 0) != 0 && word.rfind("noVx", 0) != 0 && word.rfind("print-color-mode", 0) != 0 &&
+            word.rfind("job-uuid", 0) != 0 &&
+            word.rfind("job-originating", 0) != 0 && word.rfind("date-time", 0) != 0 &&
+            word.rfind("time-at", 0) != 0 && word.rfind("job-id", 0) != 0)
+            words.push_back(word);
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// The dialog with -n 2 -P 2 -o PageSize=A4 (Return presses Print) prints
+// what lp prints with the same flags, with the pane's colour features.
+TEST_F(JobPrintTest, PrintSendsWhatLpSends)
+{
+    const std::string doc = server->folder() + "/doc.ps";
+    CupsCommandResult lp = server->Run("lp -d Q -n 2 -P 2 -o PageSize=A4 " + doc);
+    ASSERT_EQ(lp.status, 0) << lp.output;
+    ASSERT_NO_FATAL_FAILURE(StartQueue("Q", doc, {{"copies", "2"}, {"page-ranges", "2"}, {"PageSize", "A4"}}));
+    ASSERT_TRUE(dialog->printButton()->isEnabled()) << dialog->status().toStdString();
+    QTest::keyClick(dialog.get(), Qt::Key_Return);
+    EXPECT_GT(dialog->lastJob(), 0) << dialog->status().toStdString();
+
+    std::vector<std::string> jobs = server->WaitForJobs(2);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(CupsJobFeatures(jobs[1]), CupsJobFeatures(jobs[0]));
+    EXPECT_EQ(OtherOptions(jobs[1]), OtherOptions(jobs[0]));
+    const std::vector<std::string> options = CupsJobOptions(jobs[1]);
+    // The printer's data after the options line: the same pages, copies and paper.
+    auto body = [](const std::string &job) { return job.substr(job.find('\n') + 1); };
+    EXPECT_EQ(body(jobs[1]), body(jobs[0]));
+    for (const char *expected : {"page-ranges=2", "PageSize=A4"})
+        EXPECT_NE(std::find(options.begin(), options.end(), expected), options.end()) << expected;
+    const std::vector<std::string> features = CupsJobFeatures(jobs[1]);
+    EXPECT_EQ(std::count_if(features.begin(), features.end(),
+                            [](const std::string &f) { return f.find("*Vx") != std::string::npos; }),
+              27);
+    EXPECT_NE(std::find(features.begin(), features.end(), "%%BeginFeature: *PageSize A4"), features.end());
+}
+
+// Save as Defaults stores the Paper pane's choice with the pane's (not the
+// copies), and the next dialog on the queue starts with it.
+TEST_F(JobPrintTest, SaveAsDefaultsKeepsThePaper)
+{
+    ASSERT_NO_FATAL_FAILURE(StartQueue("Halted", "", {{"copies", "4"}}));
+    QComboBox *size = Popup("PageSize");
+    size->setCurrentIndex(size->findData("Legal"));
+    QPushButton *save = nullptr;
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == "Save as Defaults")
+            save = b;
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    const std::string saved = server->Run("lpoptions -p Halted").output;
+    EXPECT_NE(saved.find("PageSize=Legal"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("VxQuickColor="), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("copies=4"), std::string::npos) << saved;
+
+    dialog.reset();
+    ASSERT_NO_FATAL_FAILURE(StartQueue("Halted", "", {}));
+    EXPECT_EQ(Popup("PageSize")->currentData().toString(), "Legal");
+    server->Run("lpoptions -p Halted -r PageSize");
+}
+
+// A stopped queue that takes no jobs is shown so, with CUPS's reason, before
+// the person prints.
+TEST_F(JobPrintTest, ChooserShowsAStoppedQueue)
+{
+    ASSERT_EQ(server->Run("cupsreject Halted && cupsdisable -r 'Out of toner' Halted && "
+                          "lpadmin -p Halted -L 'Room 12'").status,
+              0);
+    ASSERT_NO_FATAL_FAILURE(StartQueue("Halted", "", {}));
+    const QString state = dialog->printerState()->text();
+    EXPECT_TRUE(state.startsWith("Stopped, not accepting jobs (Out of toner)")) << state.toStdString();
+    EXPECT_TRUE(state.contains("Room 12")) << state.toStdString();
+    EXPECT_TRUE(dialog->status().contains("Halted")) << dialog->status().toStdString();
+    server->Run("cupsenable Halted && cupsaccept Halted");
+}
+
+} // namespace
