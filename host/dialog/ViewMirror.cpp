@@ -107,6 +107,7 @@ void ViewMirror::changed(ControlRef control, TKChange change)
         }
         if (QWidget *w = widgetOf(control))
             w->raise(); // the newest embedded control lies on top, as in the model
+                        // (group boxes and user panes let clicks through)
         return;
     }
     default:
