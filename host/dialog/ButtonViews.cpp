@@ -82,6 +82,9 @@ public:
         : QPushButton(parent), ControlView(mirror, control)
     {
         setAutoDefault(false);
+        // A click does not take the keyboard focus from a field: a space
+        // typed after it never presses the button.  Tab still reaches it.
+        setFocusPolicy(Qt::TabFocus);
         connect(this, &QPushButton::clicked, this, [this] { input([c = control_] { return TKUserClick(c, -1); }); });
     }
     QWidget *widget() override { return this; }

@@ -183,7 +183,7 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
     CreateUserPaneControl(window_, &paneBounds, 0, &hostPane_);
     ControlRef root = nullptr;
     GetRootControl(window_, &root);
-    mirror_.mirror(root, paneArea_);
+    mirror_.mirror(root, paneArea_, paneChooser_);
 
     announceWalk();
     PMPDEFlags flags = 0;
@@ -195,6 +195,7 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
                         printer.ppdLabel + " is not for the supported printer model (\"ORVEN QV17 PPD\")");
     ShowWindow(window_);
     TKDrawWindow(window_);
+    mirror_.orderTabs(root);
     bool canPrint = queue_ != nullptr;
     save_->setEnabled(canPrint);
     print_->setEnabled(canPrint && !options_.file.empty());
