@@ -48,6 +48,8 @@ public:
     bool start(const DialogOptions &options, HostError &error);
 
     // For hosts and tests.
+    QString paneMessage() const;
+    QPushButton *saveButton() const { return save_; }
     WindowRef paneWindow() const { return window_; }
     ControlRef hostPane() const { return hostPane_; }
     ViewMirror &mirror() { return mirror_; }
@@ -76,8 +78,15 @@ private:
     void choosePrinter(int index);
     void fillSummary();
     void setStatus(const QString &text);
-    // Shows the message and lets it paint before a blocking printer walk.
+    // Shows the message and lets it paint before a blocking printer walk;
+    // the wait ends (input made meanwhile dropped) with endWait.
     void announceWalk();
+    void beginWait();
+    void endWait();
+    void fitToScreen();
+    void showOtherModel(const std::string &queue);
+    void showFailure(const HostError &error);
+    void printWithQueueDefaults();
 
     DialogOptions options_;
     ViewMirror mirror_;
@@ -91,6 +100,8 @@ private:
     WindowRef window_ = nullptr;
     ControlRef hostPane_ = nullptr;
     int lastJob_ = 0;
+    bool waiting_ = false;
+    std::string otherQueue_; // a queue of another model, shown without the pane
 
     QComboBox *printers_ = nullptr;
     QComboBox *paneChooser_ = nullptr;
@@ -98,6 +109,7 @@ private:
     QWidget *paneArea_ = nullptr;
     QTreeWidget *summary_ = nullptr;
     QLabel *status_ = nullptr;
+    QLabel *paneMessage_ = nullptr; // why the pane area is empty
     QPushButton *print_ = nullptr;
     QPushButton *save_ = nullptr;
 };
