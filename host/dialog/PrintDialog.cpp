@@ -74,6 +74,17 @@ protected:
     }
 };
 
+// The pane's scroll area asks for room for the whole pane; it scrolls only
+// when the window is made smaller than that.
+class PaneScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth()) : QScrollArea::sizeHint();
+    }
+};
+
 } // namespace
 
 void PrintDialog::beginWait()
@@ -120,7 +131,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     // scale factor on a small screen) the pane scrolls, so that the
     // dialog's buttons stay on the screen.
     pages_ = new QStackedWidget(this);
-    auto *paneScroll = new QScrollArea(pages_);
+    auto *paneScroll = new PaneScroll(pages_);
     paneScroll->setFrameShape(QFrame::NoFrame);
     paneScroll->setWidgetResizable(true);
     auto *panePage = new QWidget;
