@@ -51,13 +51,21 @@ public:
 
     // Mirrors root and everything embedded in it into host, root's top-left
     // corner at host's; the root's view fills host.  Returns root's widget.
-    QWidget *mirror(ControlRef root, QWidget *host);
+    // Its views' Tab order follows tabAfter (see orderTabs).
+    QWidget *mirror(ControlRef root, QWidget *host, QWidget *tabAfter = nullptr);
     // Stops mirroring root: its views go.
     void unmirror(ControlRef root);
     // The widget that shows the control, or null.
     QWidget *widgetOf(ControlRef control) const;
     // The control that widget shows, or null.
     ControlRef controlOf(const QWidget *widget) const;
+    // Runs a person's input on control through the toolkit (call), between
+    // inputStarting and inputDone; the status of the call.
+    OSStatus input(ControlRef control, const std::function<OSStatus()> &call);
+    // Chains the Tab order of root's views as the controls lie in the
+    // window, top to bottom and left to right, after the widget after (or
+    // from the first view on when null).
+    void orderTabs(ControlRef root);
 
 signals:
     // Before and after each input a view hands to the toolkit (the dialog
@@ -82,7 +90,13 @@ private:
     ControlRef mirroredRootOf(ControlRef control) const;
 
     std::map<ControlRef, ControlView *> views_;
+    // Chains the Tab order of every mirrored root once control is back in
+    // the event loop (controls were embedded or moved).
+    void scheduleTabOrder();
+
     std::map<ControlRef, QPointer<QWidget>> roots_; // root -> the host widget
+    std::map<ControlRef, QPointer<QWidget>> tabAfter_;
+    bool tabOrderPending_ = false;
     int observer_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ControlView.h"
+#include "HostError.h"
 
 namespace {
 
@@ -67,6 +68,18 @@ const struct {
     {"%1 is stopped: a job waits until the queue is resumed.", "%1 は停止しています。キューが再開されるまでジョブは待機します。"},
     {"%1 does not accept jobs now.", "%1 は現在ジョブを受け付けていません。"},
     {"No printers", "プリンタがありません"},
+    {"The printer cannot be used: its queue is unknown, the scheduler does not answer, or its PPD cannot be read.",
+     "このプリンタは使用できません。キューが見つからないか、スケジューラが応答しないか、PPD を読み込めません。"},
+    {"This printer is not an ORVEN QV17: Color Options cannot be used with it.",
+     "このプリンタは ORVEN QV17 ではないため、カラーオプションは使用できません。"},
+    {"CUPS refused the job or the options.", "CUPS がジョブまたはオプションを受け付けませんでした。"},
+    {"The Color Options pane could not be loaded.", "カラーオプションのパネルを読み込めませんでした。"},
+    {"This printer is not an ORVEN QV17, so Color Options has nothing to set. Print uses the printer's own "
+     "defaults.",
+     "このプリンタは ORVEN QV17 ではないため、カラーオプションで設定する項目はありません。"
+     "印刷にはプリンタ自身のデフォルトが使われます。"},
+    {"The printer did not answer; showing the profiles known so far.",
+     "プリンタが応答しませんでした。これまでに分かっているプロファイルを表示しています。"},
 };
 
 } // namespace
@@ -91,4 +104,19 @@ QString DialogText(const char *english)
             if (std::strcmp(t.english, english) == 0)
                 return QString::fromUtf8(t.japanese);
     return QString::fromUtf8(english);
+}
+
+QString DialogFailureText(int status)
+{
+    switch (status) {
+    case kHostOtherModel:
+        return DialogText("This printer is not an ORVEN QV17: Color Options cannot be used with it.");
+    case kHostPrintFailed:
+        return DialogText("CUPS refused the job or the options.");
+    case kHostPaneFailed:
+        return DialogText("The Color Options pane could not be loaded.");
+    default:
+        return DialogText(
+            "The printer cannot be used: its queue is unknown, the scheduler does not answer, or its PPD cannot be read.");
+    }
 }

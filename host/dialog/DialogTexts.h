@@ -8,3 +8,5 @@
 QString DialogText(const char *english);
 // The language chosen ("en" or "ja").
 QString DialogLanguage();
+// What a failure of that host status means, for a message box.
+QString DialogFailureText(int status);

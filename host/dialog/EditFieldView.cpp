@@ -13,6 +13,9 @@
 
 namespace {
 
+// The key-script behaviour of a field that takes roman text only.
+constexpr OSType kRomanRequired = FourCC("rrmn");
+
 // The character a special key stands for, or 0.
 char SpecialKey(int key)
 {
@@ -71,6 +74,15 @@ public:
         GetControlData(control_, kControlEntireControl, kControlEditTextSelectionTag, sizeof sel, &sel, nullptr);
         if (shown != this->text())
             setText(shown);
+        // A field that requires the roman script asks the input method for
+        // Latin text only.
+        OSType keyScript = 0;
+        GetControlData(control_, kControlEntireControl, kControlEditTextKeyScriptBehaviorTag, sizeof keyScript,
+                       &keyScript, nullptr);
+        Qt::InputMethodHints hints = keyScript == kRomanRequired ? Qt::ImhLatinOnly | Qt::ImhNoPredictiveText
+                                                                 : Qt::ImhNone;
+        if (inputMethodHints() != hints)
+            setInputMethodHints(hints);
         int start = std::clamp<int>(sel.selStart, 0, shown.size());
         int end = std::clamp<int>(sel.selEnd, start, shown.size());
         if (start == end)
@@ -146,12 +158,15 @@ protected:
         }
         QInputMethodEvent done;
         QLineEdit::inputMethodEvent(&done); // the composing text goes
+        // The text is UTF-8, so its script is Unicode whatever it holds: the
+        // pane's rules then count and keep its characters whole.
         QByteArray text = event->commitString().toUtf8();
         bool japanese = false;
         for (QChar ch : event->commitString())
-            japanese = japanese || ch.unicode() > 0x7F;
+            japanese = japanese || ch.script() == QChar::Script_Hiragana || ch.script() == QChar::Script_Katakana ||
+                       ch.script() == QChar::Script_Han;
         ControlRef c = control_;
-        ScriptCode script = japanese ? ScriptCode(smJapanese) : ScriptCode(smRoman);
+        ScriptCode script = ScriptCode(smUnicodeScript);
         LangCode language = japanese ? LangCode(langJapanese) : LangCode(0);
         QPointer<EditFieldView> self(this);
         input([c, text, script, language] { return TKUserComposeText(c, text.constData(), script, language); });

@@ -12,16 +12,32 @@
 
 namespace {
 
-// A modal dialog that a person cannot close around the pane: Escape and the
-// window's close button do nothing, since the pane's own buttons end its
-// loop as the pane decides.
+// A modal dialog whose Escape key and close button act as the window's
+// Cancel button (as colorpane presses it for a window left open): the pane
+// ends its loop as it decides, with the list put back.
 class ModalDialog : public QDialog {
 public:
-    using QDialog::QDialog;
-    void reject() override {}
+    ModalDialog(ViewMirror &mirror, WindowRef window, QWidget *parent)
+        : QDialog(parent), mirror_(mirror), window_(window)
+    {
+    }
+    void reject() override
+    {
+        ControlRef cancel = TKFindControlByName(window_, "CancelOverallButton");
+        if (cancel != nullptr)
+            mirror_.input(cancel, [cancel] { return TKUserClick(cancel, -1); });
+    }
 
 protected:
-    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        reject();
+    }
+
+private:
+    ViewMirror &mirror_;
+    WindowRef window_;
 };
 
 // The file chooser the pane's Browse asks for: a Qt file dialog over the
@@ -66,7 +82,7 @@ void ModalWindows::run(WindowRef window)
     Rect content{};
     if (GetRootControl(window, &root) != noErr || GetWindowBounds(window, kWindowContentRgn, &content) != noErr)
         return;
-    ModalDialog dialog(parent_);
+    ModalDialog dialog(mirror_, window, parent_);
     CFStringRef title = nullptr;
     if (CopyWindowTitleAsCFString(window, &title) == noErr) {
         dialog.setWindowTitle(QStringFromCF(title));

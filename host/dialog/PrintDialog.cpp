@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QUrl>
@@ -17,6 +19,10 @@
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include "CupsDefaults.h"
 #include "CupsPrint.h"
@@ -39,7 +45,63 @@ const struct {
     const char *title;
 } kJobPanes[] = {{2, "Copies & Pages"}, {3, "Paper"}, {4, "Printer Features"}};
 
+// While the printer walk blocks the dialog: a busy cursor, and the clicks
+// and keys a person makes meanwhile are dropped when it ends rather than
+// carried out afterwards.
+class DropInputFilter : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// The pane's scroll area asks for room for the whole pane; it scrolls only
+// when the window is made smaller than that.
+class PaneScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth()) : QScrollArea::sizeHint();
+    }
+};
+
 } // namespace
+
+void PrintDialog::beginWait()
+{
+    if (waiting_)
+        return;
+    waiting_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+// The input that queued up during the wait is delivered to a filter that
+// drops it, then the cursor comes back.
+void PrintDialog::endWait()
+{
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    DropInputFilter drop;
+    qApp->installEventFilter(&drop);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    qApp->removeEventFilter(&drop);
+    QApplication::restoreOverrideCursor();
+}
 
 PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_unique<ModalWindows>(mirror_, this))
 {
@@ -62,22 +124,39 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     paneChooser_ = new QComboBox(this);
     layout->addWidget(paneChooser_, 0, Qt::AlignHCenter);
 
+    // The pane keeps its size; when the window is smaller than it (a large
+    // scale factor on a small screen) the pane scrolls, so that the
+    // dialog's buttons stay on the screen.
     pages_ = new QStackedWidget(this);
-    paneArea_ = new QWidget(pages_);
+    auto *paneScroll = new PaneScroll(pages_);
+    paneScroll->setFrameShape(QFrame::NoFrame);
+    paneScroll->setWidgetResizable(true);
+    auto *panePage = new QWidget;
+    auto *paneLayout = new QVBoxLayout(panePage);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneArea_ = new QWidget(panePage);
     paneArea_->setFixedSize(kPaneWidth + 2 * kPaneInset, kPaneHeight + 2 * kPaneInset);
     UsePaneFont(paneArea_);
+    paneLayout->addWidget(paneArea_, 0, Qt::AlignHCenter | Qt::AlignTop);
+    paneMessage_ = new QLabel(paneArea_);
+    paneMessage_->setWordWrap(true);
+    paneMessage_->setAlignment(Qt::AlignCenter);
+    paneMessage_->setGeometry(kPaneInset, kPaneInset, kPaneWidth, kPaneHeight);
+    paneMessage_->hide();
+    paneScroll->setWidget(panePage);
+    paneScroll->setMinimumSize(120, 80);
     summary_ = new QTreeWidget(pages_);
     summary_->setColumnCount(2);
     summary_->setHeaderLabels({DialogText("Option"), DialogText("Setting")});
     summary_->setRootIsDecorated(false);
     summary_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    pages_->addWidget(paneArea_);
+    pages_->addWidget(paneScroll);
     pages_->addWidget(summary_);
     jobPanes_ = new JobPanes(pages_);
     for (QWidget *pane : {jobPanes_->copiesPane(), jobPanes_->paperPane(), jobPanes_->featuresPane()})
         pages_->addWidget(pane);
     connect(jobPanes_, &JobPanes::validityChanged, this, &PrintDialog::updatePrintButton);
-    layout->addWidget(pages_);
+    layout->addWidget(pages_, 1);
 
     status_ = new QLabel(this);
     status_->setWordWrap(true);
@@ -97,7 +176,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     buttons->addWidget(cancelButton);
     buttons->addWidget(print_);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setSizeGripEnabled(true);
 
     connect(helpButton, &QPushButton::clicked, this, &PrintDialog::help);
     connect(save_, &QPushButton::clicked, this, &PrintDialog::saveDefaults);
@@ -114,10 +193,14 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
             announceWalk();
     });
     connect(&mirror_, &ViewMirror::inputDone, this, [this](ControlRef) {
+        endWait();
         if (status_->text() == DialogText("Looking for profiles on the printer…"))
             setStatus(QString());
     });
-    connect(modal_.get(), &ModalWindows::opening, this, [this] { setStatus(QString()); });
+    connect(modal_.get(), &ModalWindows::opening, this, [this] {
+        endWait();
+        setStatus(QString());
+    });
 }
 
 PrintDialog::~PrintDialog()
@@ -157,13 +240,58 @@ bool PrintDialog::start(const DialogOptions &options, HostError &error)
         if (queues.empty())
             return HostFail(error, kHostBadInput, "no CUPS queue to print to; give one with --printer or a PPD with --ppd");
     }
-    return startPane(options.ppd.empty() ? printers_->currentText().toStdString() : std::string(), error);
+    bool started = startPane(options.ppd.empty() ? printers_->currentText().toStdString() : std::string(), error);
+    // Without --printer, a default queue of another model gives way to the
+    // first queue of this one; with none, the default stays, without the pane.
+    if (!started && error.status == kHostOtherModel && options.ppd.empty() && options.queue.empty()) {
+        for (int i = 1; i < printers_->count() && !started; ++i) {
+            stopPane();
+            HostError other;
+            if (startPane(printers_->itemText(i).toStdString(), other)) {
+                printers_->setCurrentIndex(i);
+                started = true;
+            }
+        }
+        if (!started) {
+            stopPane();
+            showOtherModel(printers_->itemText(0).toStdString());
+            started = true;
+        }
+    }
+    fitToScreen();
+    return started;
+}
+
+// The dialog's natural size, within the screen it is on.
+void PrintDialog::fitToScreen()
+{
+    QSize size = sizeHint().expandedTo(minimumSizeHint());
+    if (QScreen *s = screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(16, 48));
+    resize(size);
+}
+
+// A queue of another model: the pane area says why it is empty, Save as
+// Defaults is off, and Print sends the file with the queue's own defaults.
+void PrintDialog::showOtherModel(const std::string &queue)
+{
+    otherQueue_ = queue;
+    paneMessage_->setText(
+        DialogText("This printer is not an ORVEN QV17, so Color Options has nothing to set. Print uses the printer's "
+                   "own defaults."));
+    paneMessage_->show();
+    paneMessage_->raise();
+    save_->setEnabled(false);
+    print_->setEnabled(!options_.file.empty());
+    showPane(0);
 }
 
 // Builds the session for the printer and runs Prologue and Initialize into a
 // host pane that sits inset in its window, as a dialog's layout puts it.
 bool PrintDialog::startPane(const std::string &queue, HostError &error)
 {
+    otherQueue_.clear();
+    paneMessage_->hide();
     HostPrinter printer{"QV17", options_.ppd, "the PPD file " + options_.ppd, options_.deviceURI};
     if (!queue.empty()) {
         queue_ = std::make_unique<CupsPrinter>();
@@ -199,12 +327,13 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
     CreateUserPaneControl(window_, &paneBounds, 0, &hostPane_);
     ControlRef root = nullptr;
     GetRootControl(window_, &root);
-    mirror_.mirror(root, paneArea_);
+    mirror_.mirror(root, paneArea_, paneChooser_);
 
     announceWalk();
     PMPDEFlags flags = 0;
     OSStatus status = pane_.pde->Initialize(context_, &flags, nullptr, hostPane_, session_->session());
     initialized_ = true;
+    endWait();
     setStatus(QString());
     if (status == -1)
         return HostFail(error, kHostOtherModel,
@@ -213,6 +342,7 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
     TKDrawWindow(window_);
     startJobPanes();
     showQueueState();
+    mirror_.orderTabs(root);
     bool canPrint = queue_ != nullptr;
     canPrint_ = canPrint;
     save_->setEnabled(canPrint);
@@ -255,8 +385,28 @@ void PrintDialog::choosePrinter(int index)
         return;
     stopPane();
     HostError error;
-    if (!startPane(printers_->itemText(index).toStdString(), error))
-        setStatus(QString::fromStdString(error.message));
+    if (startPane(printers_->itemText(index).toStdString(), error))
+        return;
+    stopPane();
+    if (error.status == kHostOtherModel) {
+        showOtherModel(printers_->itemText(index).toStdString());
+        return;
+    }
+    save_->setEnabled(false);
+    print_->setEnabled(false);
+    showFailure(error);
+}
+
+// A message box over the dialog with what failed and why; the dialog stays
+// open.
+void PrintDialog::showFailure(const HostError &error)
+{
+    setStatus(QString::fromStdString(error.message));
+    auto *box = new QMessageBox(QMessageBox::Warning, DialogText("Print"), DialogFailureText(error.status),
+                                QMessageBox::Ok, this);
+    box->setInformativeText(QString::fromStdString(error.message));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void PrintDialog::showPane(int index)
@@ -345,6 +495,7 @@ void PrintDialog::setStatus(const QString &text) { status_->setText(text); }
 
 void PrintDialog::announceWalk()
 {
+    beginWait();
     setStatus(DialogText("Looking for profiles on the printer…"));
     status_->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -354,6 +505,10 @@ void PrintDialog::announceWalk()
 // the queue with the ticket's options.
 void PrintDialog::print()
 {
+    if (!otherQueue_.empty() && !options_.file.empty()) {
+        printWithQueueDefaults();
+        return;
+    }
     if (window_ == nullptr || queue_ == nullptr || options_.file.empty() || !jobPanes_->valid())
         return;
     TKUserSendCommand(window_, kCommandPrint);
@@ -366,7 +521,7 @@ void PrintDialog::print()
             options.emplace(name, value);
     int job = CupsPrintWithTicket(queue_->name(), options_.file, session_->ticket(), options, error);
     if (job == 0) {
-        setStatus(QString::fromStdString(error.message));
+        showFailure(error);
         return;
     }
     lastJob_ = job;
@@ -387,7 +542,27 @@ void PrintDialog::saveDefaults()
     if (CupsSaveDefaults(queue_->name(), session_->ticket(), jobPanes_->savedOptions(), error))
         setStatus(DialogText("Saved these options as your defaults for %1.").arg(QString::fromStdString(queue_->name())));
     else
-        setStatus(QString::fromStdString(error.message));
+        showFailure(error);
+}
+
+// Another model's queue: the file goes with none of the pane's options.
+void PrintDialog::printWithQueueDefaults()
+{
+    const std::string &file = options_.file;
+    std::string title = file.substr(file.rfind('/') + 1);
+    int job = access(file.c_str(), R_OK) == 0
+                  ? cupsPrintFile2(CUPS_HTTP_DEFAULT, otherQueue_.c_str(), file.c_str(), title.c_str(), 0, nullptr)
+                  : 0;
+    if (job <= 0) {
+        HostError error;
+        HostFail(error, kHostPrintFailed,
+                 "CUPS did not take " + file + " for queue '" + otherQueue_ + "': " +
+                     (access(file.c_str(), R_OK) == 0 ? cupsLastErrorString() : std::strerror(errno)));
+        showFailure(error);
+        return;
+    }
+    lastJob_ = job;
+    accept();
 }
 
 void PrintDialog::cancel() { reject(); }
@@ -410,3 +585,5 @@ void PrintDialog::help()
                                         "text and graphics separately and to manage the printer's custom profiles. "
                                         "Summary lists every choice."));
 }
+
+QString PrintDialog::paneMessage() const { return paneMessage_->isVisibleTo(this) ? paneMessage_->text() : QString(); }

@@ -54,6 +54,8 @@ public:
     bool start(const DialogOptions &options, HostError &error);
 
     // For hosts and tests.
+    QString paneMessage() const;
+    QPushButton *saveButton() const { return save_; }
     WindowRef paneWindow() const { return window_; }
     ControlRef hostPane() const { return hostPane_; }
     ViewMirror &mirror() { return mirror_; }
@@ -91,8 +93,15 @@ private:
     void showQueueState();
     void updatePrintButton();
     void setStatus(const QString &text);
-    // Shows the message and lets it paint before a blocking printer walk.
+    // Shows the message and lets it paint before a blocking printer walk;
+    // the wait ends (input made meanwhile dropped) with endWait.
     void announceWalk();
+    void beginWait();
+    void endWait();
+    void fitToScreen();
+    void showOtherModel(const std::string &queue);
+    void showFailure(const HostError &error);
+    void printWithQueueDefaults();
 
     DialogOptions options_;
     ViewMirror mirror_;
@@ -106,6 +115,8 @@ private:
     WindowRef window_ = nullptr;
     ControlRef hostPane_ = nullptr;
     int lastJob_ = 0;
+    bool waiting_ = false;
+    std::string otherQueue_; // a queue of another model, shown without the pane
 
     QComboBox *printers_ = nullptr;
     QComboBox *paneChooser_ = nullptr;
@@ -116,6 +127,7 @@ private:
     QLabel *printerState_ = nullptr;
     JobPanes *jobPanes_ = nullptr;
     bool canPrint_ = false;
+    QLabel *paneMessage_ = nullptr; // why the pane area is empty
     QPushButton *print_ = nullptr;
     QPushButton *save_ = nullptr;
 };

@@ -1,16 +1,43 @@
 // Keeping the views of mirrored control trees in step with the model.
 #include "ControlView.h"
 
+#include <algorithm>
 #include <vector>
+
+namespace {
+
+bool IsContainer(ControlRef control)
+{
+    ControlKind kind{};
+    GetControlKind(control, &kind);
+    return kind.kind == kControlKindUserPane || kind.kind == kControlKindGroupBox || kind.kind == kControlKindRoot;
+}
+
+// The widget of a control's view that takes focus from Tab: the view's own,
+// or the part inside it that does (a popup's menu, a tab strip).
+QWidget *TabTarget(QWidget *w)
+{
+    if (w->focusPolicy() & Qt::TabFocus)
+        return w;
+    for (QWidget *part : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (part->focusPolicy() & Qt::TabFocus)
+            return part;
+    return nullptr;
+}
+
+} // namespace
 
 OSStatus ControlView::input(const std::function<OSStatus()> &call)
 {
-    ControlRef control = control_;
-    ViewMirror &mirror = mirror_;
-    emit mirror.inputStarting(control);
+    // The view may be gone after the call: only the mirror is used.
+    return mirror_.input(control_, call);
+}
+
+OSStatus ViewMirror::input(ControlRef control, const std::function<OSStatus()> &call)
+{
+    emit inputStarting(control);
     OSStatus status = call();
-    // The view may be gone now: only the mirror is used from here on.
-    emit mirror.inputDone(control);
+    emit inputDone(control);
     return status;
 }
 
@@ -28,16 +55,83 @@ ViewMirror::~ViewMirror()
 
 // Builds the views of root's tree into host.  The root's own view is a plain
 // widget covering host.
-QWidget *ViewMirror::mirror(ControlRef root, QWidget *host)
+QWidget *ViewMirror::mirror(ControlRef root, QWidget *host, QWidget *tabAfter)
 {
     roots_[root] = host;
+    tabAfter_[root] = tabAfter;
     build(root, host);
     QWidget *w = widgetOf(root);
     if (w != nullptr) {
         w->move(0, 0);
         w->show();
     }
+    orderTabs(root);
     return w;
+}
+
+// Controls in rows: a control whose middle lies within the height of a
+// row's first control shares its row (a button beside a field a little
+// taller); rows go top to bottom, each left to right.
+void ViewMirror::orderTabs(ControlRef root)
+{
+    struct Stop {
+        Rect bounds;
+        QWidget *widget;
+    };
+    std::vector<Stop> stops;
+    std::vector<ControlRef> pending{root};
+    while (!pending.empty()) {
+        ControlRef c = pending.back();
+        pending.pop_back();
+        QWidget *w = widgetOf(c);
+        if (w == nullptr)
+            continue;
+        if (!IsContainer(c))
+            if (QWidget *target = TabTarget(w)) {
+                Rect b{};
+                GetControlBounds(c, &b);
+                stops.push_back({b, target});
+            }
+        UInt16 count = 0;
+        CountSubControls(c, &count);
+        for (UInt16 i = 1; i <= count; ++i) {
+            ControlRef child = nullptr;
+            if (GetIndexedSubControl(c, i, &child) == noErr && child != nullptr)
+                pending.push_back(child);
+        }
+    }
+    auto middle = [](const Rect &b) { return (b.top + b.bottom) / 2; };
+    std::stable_sort(stops.begin(), stops.end(),
+                     [&](const Stop &a, const Stop &b) { return middle(a.bounds) < middle(b.bounds); });
+    for (size_t first = 0; first < stops.size();) {
+        size_t end = first + 1;
+        while (end < stops.size() && middle(stops[end].bounds) < stops[first].bounds.bottom)
+            ++end;
+        std::stable_sort(stops.begin() + long(first), stops.begin() + long(end),
+                         [](const Stop &a, const Stop &b) { return a.bounds.left < b.bounds.left; });
+        first = end;
+    }
+    QWidget *previous = tabAfter_.count(root) ? tabAfter_[root].data() : nullptr;
+    for (const Stop &stop : stops) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, stop.widget);
+        previous = stop.widget;
+    }
+}
+
+void ViewMirror::scheduleTabOrder()
+{
+    if (tabOrderPending_)
+        return;
+    tabOrderPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            tabOrderPending_ = false;
+            for (const auto &[root, host] : roots_)
+                orderTabs(root);
+        },
+        Qt::QueuedConnection);
 }
 
 // Unmirroring happens outside the views' own signal handlers (the dialog
@@ -47,6 +141,7 @@ void ViewMirror::unmirror(ControlRef root)
     QPointer<QWidget> w = widgetOf(root);
     drop(root);
     roots_.erase(root);
+    tabAfter_.erase(root);
     delete w.data();
 }
 
@@ -86,6 +181,7 @@ void ViewMirror::changed(ControlRef control, TKChange change)
         if (it != views_.end())
             drop(control);
         roots_.erase(control);
+        tabAfter_.erase(control);
         return;
     case kTKChangeEmbedding: {
         // Moved within a mirrored tree, into one, or out of it.
@@ -107,6 +203,8 @@ void ViewMirror::changed(ControlRef control, TKChange change)
         }
         if (QWidget *w = widgetOf(control))
             w->raise(); // the newest embedded control lies on top, as in the model
+                        // (group boxes and user panes let clicks through)
+        scheduleTabOrder();
         return;
     }
     default:
@@ -117,6 +215,7 @@ void ViewMirror::changed(ControlRef control, TKChange change)
     switch (change) {
     case kTKChangeBounds:
         place(control);
+        scheduleTabOrder();
         break;
     case kTKChangeVisible:
         showSubtree(control);

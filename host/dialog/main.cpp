@@ -1,6 +1,7 @@
 // colorpane-dialog: the desktop print dialog of the Color Options pane.
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cups/cups.h>
 
 #include "JobOptions.h"
+#include "DialogTexts.h"
 #include "PrintDialog.h"
 
 namespace {
@@ -138,6 +140,17 @@ bool Click(WindowRef window, const std::string &click, std::string &error)
     return true;
 }
 
+// Says why the dialog cannot go on: a message box in the user's language
+// when there is a window to show it in, and one line on stderr always.
+int Fail(const HostError &failure, bool boxes)
+{
+    std::cerr << "colorpane-dialog: " << failure.message << "\n";
+    if (boxes)
+        QMessageBox::critical(nullptr, DialogText("Print"), DialogFailureText(failure.status),
+                              QString::fromStdString(failure.message));
+    return failure.status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -148,20 +161,32 @@ int main(int argc, char **argv)
         std::cerr << "colorpane-dialog: " << error << "\n" << kUsage;
         return 2;
     }
-    // A screenshot needs no display.
-    if (!args.screenshot.empty() && std::getenv("QT_QPA_PLATFORM") == nullptr)
+    // A screenshot needs no display.  Otherwise Qt falls back to its
+    // offscreen platform when the display cannot be opened, which the
+    // dialog reports instead of aborting.
+    const bool platformGiven = std::getenv("QT_QPA_PLATFORM") != nullptr;
+    if (!args.screenshot.empty() && !platformGiven)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    else if (!platformGiven)
+        setenv("QT_QPA_PLATFORM", std::getenv("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen" : "xcb;offscreen", 1);
     QApplication app(argc, argv);
+    if (!platformGiven && args.screenshot.empty() && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        const char *display = std::getenv("DISPLAY");
+        std::cerr << "colorpane-dialog: cannot open the display"
+                  << (display != nullptr ? std::string(" ") + display : std::string(" (DISPLAY is not set)"))
+                  << "; give one with DISPLAY, or use --screenshot\n";
+        return kHostBadInput;
+    }
+    // Message boxes only where a person sees them.
+    const bool boxes = args.screenshot.empty() && QGuiApplication::platformName() != QLatin1String("offscreen");
     {
         PrintDialog dialog;
         if (!args.screenshot.empty())
             dialog.modalWindows().setScreenshot(QString::fromStdString(args.screenshot));
         dialog.show();
         HostError failure;
-        if (!dialog.start(args.dialog, failure)) {
-            std::cerr << "colorpane-dialog: " << failure.message << "\n";
-            return failure.status;
-        }
+        if (!dialog.start(args.dialog, failure))
+            return Fail(failure, boxes);
         bool modalShot = false;
         QObject::connect(&dialog.modalWindows(), &ModalWindows::shown, [&modalShot] { modalShot = true; });
         for (const std::string &click : args.clicks)

@@ -65,11 +65,34 @@ void DialogTest::ClickWidget(const char *name, WindowRef window)
 {
     QWidget *w = Widget(name, window);
     ASSERT_NE(w, nullptr);
-    // A popup's or a check box's clickable part.
-    if (auto *box = qobject_cast<QAbstractButton *>(w))
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    // A check box's box, or the middle of anything else.
+    if (qobject_cast<QCheckBox *>(w) != nullptr)
+        ClickAt(w, QPoint(8, w->height() / 2));
     else
-        QTest::mouseClick(w, Qt::LeftButton);
+        ClickAt(w, w->rect().center());
+}
+
+void DialogTest::ClickAt(QWidget *w, QPoint point, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *top = w->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, modifiers, w->mapTo(top, point));
+}
+
+QPoint DialogTest::CentreOf(ControlRef control, QWidget **top)
+{
+    ControlRef root = nullptr;
+    GetRootControl(GetControlOwner(control), &root);
+    QWidget *rootWidget = dialog->mirror().widgetOf(root);
+    EXPECT_NE(rootWidget, nullptr);
+    if (rootWidget == nullptr)
+        return {};
+    Rect b{}, r{};
+    GetControlBounds(control, &b);
+    GetControlBounds(root, &r);
+    if (top != nullptr)
+        *top = rootWidget->window();
+    return rootWidget->mapTo(rootWidget->window(),
+                             QPoint((b.left + b.right) / 2 - r.left, (b.top + b.bottom) / 2 - r.top));
 }
 
 void DialogTest::PickItem(const char *name, int item, WindowRef window)

@@ -27,8 +27,15 @@ protected:
     // window's), and the widget that shows it.
     ControlRef Control(const char *name, WindowRef window = nullptr);
     QWidget *Widget(const char *name, WindowRef window = nullptr);
-    // A click on the widget of the control, as a person makes it.
+    // A click on the widget of the control, as a person makes it: at a point
+    // of the top-level window, so that Qt's hit-testing picks the widget.
     void ClickWidget(const char *name, WindowRef window = nullptr);
+    // A press and release at point (in w's coordinates), sent to w's
+    // top-level window.
+    static void ClickAt(QWidget *w, QPoint point, Qt::KeyboardModifiers modifiers = {});
+    // The centre of the control's bounds in its top-level window, and the
+    // widget Qt finds there.
+    QPoint CentreOf(ControlRef control, QWidget **top = nullptr);
     // Picks item (from 1) of a popup with the keyboard, as a person can.
     void PickItem(const char *name, int item, WindowRef window = nullptr);
     // The window of the running modal loop, or null.

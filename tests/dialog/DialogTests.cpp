@@ -3,6 +3,7 @@
 #include "DialogFixture.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -93,9 +94,9 @@ struct ProgramRun {
 };
 
 // Runs colorpane-dialog with the arguments (a shell fragment) offscreen.
-ProgramRun RunDialogProgram(const std::string &args)
+ProgramRun RunDialogProgram(const std::string &args, const std::string &environment = "QT_QPA_PLATFORM=offscreen")
 {
-    std::string command = "QT_QPA_PLATFORM=offscreen " QV_BINARY_DIR "/bin/colorpane-dialog " + args + " 2>&1";
+    std::string command = "env " + environment + " " QV_BINARY_DIR "/bin/colorpane-dialog " + args + " 2>&1";
     ProgramRun run{-1, ""};
     FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -135,6 +136,34 @@ TEST_F(DialogTest, BadInputEndsWithAClearMessage)
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
+    // Without a display: one line and status 2, not an abort.
+    ProgramRun run = RunDialogProgram("--ppd " + SamplePPD() + " --home " + home,
+                                      "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("cannot open the display"), std::string::npos) << run.output;
+}
+
+// The window can grow and shrink: the pane keeps its size, the Summary and
+// the printer row take the room, and in a window as small as a 1280 x 800
+// screen at scale 2 leaves, every button is still inside it.
+TEST_F(DialogTest, TheWindowCanGrowAndShrink)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const QSize pane = dialog->paneArea()->size();
+    EXPECT_LT(dialog->minimumSize().height(), 400);
+    dialog->resize(900, 800);
+    QTest::qWait(1);
+    EXPECT_EQ(dialog->paneArea()->size(), pane);
+    dialog->showPane(1);
+    EXPECT_GT(dialog->summary()->height(), pane.height());
+    dialog->resize(600, 360); // 640 x 400 less the window's frame
+    QTest::qWait(1);
+    EXPECT_EQ(dialog->paneArea()->size(), pane);
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->window() == dialog.get() && button->isVisibleTo(dialog.get()) &&
+            dialog->mirror().controlOf(button) == nullptr)
+            EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog.get(), QPoint(0, 0)), button->size())))
+                << button->text().toStdString();
 }
 
 // The printer walk blocks Initialize: the dialog says why before it starts.

@@ -1,6 +1,6 @@
 // Every view fits the pane's 440 x 310 in English and Japanese: each control
 // lies inside the pane, no two visible controls of one container overlap,
-// and no title is cut off.
+// no title is cut off, and a click at a control's centre reaches it.
 #include "DialogFixture.h"
 
 #include <QAbstractButton>
@@ -70,8 +70,18 @@ protected:
                                           << r.height();
             ControlKind kind{};
             GetControlKind(child, &kind);
-            if (Draws(kind.kind))
+            if (Draws(kind.kind)) {
                 shown->emplace_back(child, r);
+                // A click at the control's centre reaches its widget, as Qt
+                // hit-tests the window (containers lie over nothing).
+                QWidget *window = w->window();
+                QPoint centre = CentreOf(child);
+                QWidget *hit = window->childAt(centre);
+                EXPECT_TRUE(hit == w || w->isAncestorOf(hit))
+                    << name << ": a click at its centre reaches "
+                    << (hit ? NameOf(dialog->mirror().controlOf(hit)) + " " + hit->metaObject()->className()
+                            : std::string("nothing"));
+            }
             // Titles are not cut off.
             if (auto *button = qobject_cast<QAbstractButton *>(w)) {
                 int indicator = kind.kind == kControlKindCheckBox ? 22 : 8;

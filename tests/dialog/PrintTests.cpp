@@ -32,6 +32,8 @@ protected:
         std::string folder = server->folder();
         ASSERT_TRUE(server->AddRecordingQueue("QV17", SamplePPD())) << server->error();
         ASSERT_TRUE(server->AddQueue("Second", SamplePPD())) << server->error();
+        ASSERT_EQ(server->Run("sed s/QV17/QV18/g " + SamplePPD() + " > " + folder + "/other.ppd").status, 0);
+        ASSERT_TRUE(server->AddRecordingQueue("Other", folder + "/other.ppd")) << server->error();
         std::ofstream(folder + "/page.ps") << "%!PS\n72 72 moveto (page) show showpage\n";
     }
     static void TearDownTestSuite()
@@ -109,6 +111,35 @@ TEST_F(DialogPrintTest, SaveAsDefaultsAndAnotherQueue)
     EXPECT_NE(dialog->paneWindow(), before);
     EXPECT_EQ(GetControl32BitValue(Control("EconoModeCheckBox")), 0); // QV17 has no saved options
     ExpectMirrors(dialog->hostPane());
+}
+
+// A queue of another model chosen in the dialog: the pane area says why it
+// is empty, Save as Defaults is off, and Print sends the file with none of
+// the pane's options.  Given with --printer, the program ends with status 3.
+TEST_F(DialogPrintTest, AnotherModelsQueue)
+{
+    const std::string page = server->folder() + "/page.ps";
+    ASSERT_NO_FATAL_FAILURE(Start("en", "QV17", page));
+    QComboBox *printers = nullptr;
+    for (QComboBox *combo : dialog->findChildren<QComboBox *>())
+        if (combo->findText("Other") >= 0)
+            printers = combo;
+    ASSERT_NE(printers, nullptr);
+    printers->setCurrentIndex(printers->findText("Other"));
+    emit printers->activated(printers->currentIndex());
+    EXPECT_NE(dialog->paneMessage().indexOf("not an ORVEN QV17"), -1) << dialog->paneMessage().toStdString();
+    EXPECT_FALSE(dialog->saveButton()->isEnabled());
+    ASSERT_TRUE(dialog->printButton()->isEnabled());
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    ASSERT_GT(dialog->lastJob(), 0) << dialog->status().toStdString();
+    std::vector<std::string> jobs = server->WaitForJobs(3);
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_TRUE(PaneOptions(jobs.back()).empty()) << jobs.back();
+
+    CupsCommandResult run = server->Run("QT_QPA_PLATFORM=offscreen " QV_BINARY_DIR "/bin/colorpane-dialog --home " +
+                                            home + " --printer Other " + page, 60);
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find("not"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "DialogFixture.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -11,6 +12,8 @@
 #include <QTimer>
 
 #include <functional>
+
+#include <Toolkit/DataBrowser.h>
 
 namespace {
 
@@ -125,23 +128,135 @@ TEST_F(ProfileWindowTest, TypingFollowsTheFieldRulesAndOkKeepsTheProfile)
     EXPECT_TRUE(Items("ImageRGBSourcePopup").contains("ABCDEFGH.ICC (Proof stock) Disk")) << Items("ImageRGBSourcePopup").join("|").toStdString();
 }
 
-TEST_F(ProfileWindowTest, CancelPutsTheListBackAndEscapeDoesNotEndTheWindow)
+// An input method's committed text reaches the fields as Unicode: accented
+// Latin stays whole, and Japanese text is held to the name's 30 bytes.
+TEST_F(ProfileWindowTest, InputMethodTextIsUnicode)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    QStringList before = Items("ImageRGBSourcePopup");
     OpenWindow([&](WindowRef w) {
         ClickWidget("AddButton", w);
-        QTest::keyClicks(Widget("FileNameEditText", w), "KEEP.ICC");
-        QTest::keyClicks(Widget("ProfileNameEditText", w), "Kept");
-        ClickWidget("OKLocalButton", w);
-        // Escape and the close button are no way out of the pane's window.
-        QTest::keyClick(dialog->modalWindows().current(), Qt::Key_Escape);
-        dialog->modalWindows().current()->close();
-        EXPECT_EQ(TKModalDepth(), 1);
-        EXPECT_TRUE(dialog->modalWindows().current()->isVisible());
+        auto *name = qobject_cast<QLineEdit *>(Widget("ProfileNameEditText", w));
+        EXPECT_TRUE(name->inputMethodHints() & Qt::ImhLatinOnly); // the field asks for roman text
+        ClickWidget("ProfileNameEditText", w);
+        const struct {
+            const char *committed;
+            const char *kept;
+        } cases[] = {
+            {"Café", "Café"},
+            // 17 characters of 3 bytes: only 10 fit in 30 bytes.
+            {"あいうえおかきくけこさしすせそたち", "あいうえおかきくけこ"},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.committed);
+            SetControlData(Control("ProfileNameEditText", w), kControlEntireControl, kControlEditTextTextTag, 0, "");
+            QInputMethodEvent compose;
+            compose.setCommitString(QString::fromUtf8(c.committed));
+            QCoreApplication::sendEvent(name, &compose);
+            EXPECT_EQ(FieldText("ProfileNameEditText", w), QString::fromUtf8(c.kept));
+        }
         ClickWidget("CancelOverallButton", w);
     });
-    EXPECT_EQ(Items("ImageRGBSourcePopup"), before);
+}
+
+// Escape and the window's close button act as its Cancel: the list is put
+// back as it was before the window opened.
+TEST_F(ProfileWindowTest, EscapeAndClosingActAsCancel)
+{
+    const struct {
+        const char *how;
+        std::function<void(QDialog *)> end;
+    } ways[] = {
+        {"Escape", [](QDialog *modal) { QTest::keyClick(modal->windowHandle(), Qt::Key_Escape); }},
+        {"close button", [](QDialog *modal) { modal->close(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        QStringList before = Items("ImageRGBSourcePopup");
+        bool ended = false;
+        OpenWindow([&](WindowRef w) {
+            ClickWidget("AddButton", w);
+            QTest::keyClicks(Widget("FileNameEditText", w), "KEEP.ICC");
+            QTest::keyClicks(Widget("ProfileNameEditText", w), "Kept");
+            ClickWidget("OKLocalButton", w);
+            way.end(dialog->modalWindows().current());
+            ended = TKModalLoopQuitRequested(w);
+        });
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(Items("ImageRGBSourcePopup"), before);
+        dialog.reset();
+    }
+}
+
+// A person clicks Add, clicks into the name field and types a name with a
+// space: the space goes into the field, not to a button.
+TEST_F(ProfileWindowTest, ClickingIntoAFieldAndTypingIsSafe)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    OpenWindow([&](WindowRef w) {
+        QDialog *modal = dialog->modalWindows().current();
+        ClickWidget("AddButton", w);
+        EXPECT_FALSE(Widget("AddButton", w)->hasFocus());
+        for (const char *field : {"ProfileNameEditText", "FileNameEditText"}) {
+            SCOPED_TRACE(field);
+            ClickWidget(field, w);
+            ControlRef focus = nullptr;
+            GetKeyboardFocus(w, &focus);
+            EXPECT_EQ(focus, Control(field, w));
+            EXPECT_TRUE(Widget(field, w)->hasFocus());
+        }
+        ClickWidget("ProfileNameEditText", w);
+        for (char c : std::string("My proof"))
+            QTest::keyClick(modal->windowHandle(), c);
+        QTest::keyClick(modal->windowHandle(), Qt::Key_Return);
+        EXPECT_EQ(TKModalDepth(), 1);
+        EXPECT_EQ(FieldText("ProfileNameEditText", w), "My proof");
+        // A click in the text puts the caret there.
+        auto *name = qobject_cast<QLineEdit *>(Widget("ProfileNameEditText", w));
+        QPoint at(0, name->height() / 2);
+        while (at.x() < name->width() && name->cursorPositionAt(at) != 3)
+            at.rx()++;
+        ClickAt(name, at);
+        ControlEditTextSelectionRec sel{};
+        GetControlData(Control("ProfileNameEditText", w), kControlEntireControl, kControlEditTextSelectionTag,
+                       sizeof sel, &sel, nullptr);
+        EXPECT_EQ(sel.selStart, 3);
+        EXPECT_EQ(sel.selEnd, 3);
+
+        ClickWidget("CancelOverallButton", w);
+    });
+}
+
+// A click on a row selects it; Edit and Delete then work on it.
+TEST_F(ProfileWindowTest, ARowClickedIsSelectedAndCanBeDeleted)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    OpenWindow([&](WindowRef w) {
+        for (const char *file : {"ONE.ICC", "TWO.ICC"}) {
+            ClickWidget("AddButton", w);
+            ClickWidget("FileNameEditText", w);
+            QTest::keyClicks(QApplication::focusWidget(), file);
+            ClickWidget("ProfileNameEditText", w);
+            QTest::keyClicks(QApplication::focusWidget(), "Name");
+            ClickWidget("OKLocalButton", w);
+        }
+        auto *list = qobject_cast<QTableView *>(Widget("ProfileListBrowser", w));
+        ASSERT_NE(list, nullptr);
+        QAbstractItemModel *rows = list->model();
+        ASSERT_EQ(rows->rowCount(), 2);
+        // The row's check box toggles with a click on it.
+        QVariant ticked = rows->data(rows->index(1, 0), Qt::CheckStateRole);
+        ClickAt(list->viewport(), list->visualRect(rows->index(1, 0)).center());
+        EXPECT_NE(rows->data(rows->index(1, 0), Qt::CheckStateRole), ticked);
+        ClickAt(list->viewport(), list->visualRect(rows->index(0, 2)).center());
+        EXPECT_TRUE(IsDataBrowserItemSelected(Control("ProfileListBrowser", w),
+                                              TKDataBrowserRowItem(Control("ProfileListBrowser", w), 1)));
+        EXPECT_TRUE(Widget("EditButton", w)->isEnabled());
+        ClickWidget("DeleteButton", w);
+        ASSERT_EQ(rows->rowCount(), 1);
+        EXPECT_EQ(rows->data(rows->index(0, 3)).toString(), "TWO.ICC");
+        ClickWidget("OKOverallButton", w);
+    });
 }
 
 } // namespace

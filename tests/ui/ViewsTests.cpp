@@ -64,11 +64,16 @@ const struct {
     ControlSlot slot;
     const char *key;
     CFStringRef TitleStrings::*member;
+    const char *english; // the English string table's text for the key
 } kButtonTitles[] = {
-    {kGoToAdvancedOptionsButtonSlot, "Advanced Color Options", &TitleStrings::StandardButtonTitleStringRef},
-    {kGoToStandardOptionsButtonSlot, "Hide Advanced Options", &TitleStrings::AdvancedButtonTitleStringRef},
-    {kManageProfileButtonSlot, "Management Profile", &TitleStrings::ManagementProfileButtonTitleStringRef},
-    {kDownloadManagerButtonSlot, "Download Manager", &TitleStrings::DownloadManagerButtonTitleStringRef},
+    {kGoToAdvancedOptionsButtonSlot, "Advanced Color Options", &TitleStrings::StandardButtonTitleStringRef,
+     "Advanced Color Options"},
+    {kGoToStandardOptionsButtonSlot, "Hide Advanced Options", &TitleStrings::AdvancedButtonTitleStringRef,
+     "Hide Advanced Options"},
+    {kManageProfileButtonSlot, "Management Profile", &TitleStrings::ManagementProfileButtonTitleStringRef,
+     "Manage Profiles…"},
+    {kDownloadManagerButtonSlot, "Download Manager", &TitleStrings::DownloadManagerButtonTitleStringRef,
+     "Download Manager"},
 };
 
 TEST_F(PaneViews, BuildPutsBothViewsIntoTheHostPaneShowingTheStandardOne)
@@ -111,8 +116,8 @@ TEST_F(PaneViews, BuildPutsBothViewsIntoTheHostPaneShowingTheStandardOne)
         EXPECT_EQ(Title(Slot(o.slot)), o.titleKey) << o.name;
     }
     for (const auto &b : kButtonTitles) {
-        EXPECT_EQ(Text(Context()->titles.*(b.member)), b.key);
-        EXPECT_EQ(Title(Slot(b.slot)), b.key);
+        EXPECT_EQ(Text(Context()->titles.*(b.member)), b.english);
+        EXPECT_EQ(Title(Slot(b.slot)), b.english);
     }
 }
 
