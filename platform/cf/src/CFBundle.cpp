@@ -131,9 +131,12 @@ std::string chooseLanguage(const std::vector<std::string> &offered, const std::s
     return fallback;
 }
 
-// The localizations the bundle has: its Resources/<language>.lproj folders.
-std::vector<std::string> bundleLocalizations(const __CFBundle *b)
+// The localizations the bundle has: its Resources/<language>.lproj folders,
+// read from the folder once per bundle.
+const std::vector<std::string> &bundleLocalizations(const __CFBundle *b)
 {
+    if (b->localizations)
+        return *b->localizations;
     std::vector<std::string> out;
     const std::string resources = b->path + "/Contents/Resources";
     if (DIR *dir = opendir(resources.c_str())) {
@@ -145,7 +148,7 @@ std::vector<std::string> bundleLocalizations(const __CFBundle *b)
         }
         closedir(dir);
     }
-    return out;
+    return *(b->localizations = std::move(out));
 }
 
 // The localization the bundle's lookups use: the user's first language that

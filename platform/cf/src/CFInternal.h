@@ -5,6 +5,7 @@
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -154,6 +155,9 @@ struct __CFBundle : CFObject {
     CFStringRef identifier = nullptr; // CFBundleIdentifier, may be null
     void *handle = nullptr;           // dlopen handle once loaded
     std::map<std::string, CFDictionaryRef> tables; // localized string tables read so far
+    // The Resources/<language>.lproj folders, listed once on first use: every
+    // localized lookup needs them.
+    mutable std::optional<std::vector<std::string>> localizations;
 };
 
 // Checked downcasts: null when cf is null or of another type.
