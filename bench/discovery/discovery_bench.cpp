@@ -1,6 +1,6 @@
-// Walks a 500-row profile table (3,000 variables) served by snmpsimd on the
-// loopback, alternately with our walk and with net-snmp's snmpwalk command,
-// and prints both medians and their ratio; then times the merge and file
+// Walks a 500-row profile table of all seven columns (3,500 variables)
+// served by snmpsimd on the loopback, alternately with our walk and with
+// net-snmp's snmpwalk command, and prints both medians and their ratio; then times the merge and file
 // write that follow a walk, and how much of that the disk's sync of a file
 // of that size takes alone.  Usage: discovery_bench [rounds]
 #include <fcntl.h>
@@ -68,6 +68,29 @@ int iTheirWalk(void)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The full table of seven columns, in OID order: the six the pane reads, as
+// the tests' table has them, and column 6 between them.
+bool bWriteSevenColumnTable(const std::string &path, int rows)
+{
+    std::string six = path + ".six";
+    if (!SnmpWriteFullTable(six, rows))
+        return false;
+    std::ifstream in(six);
+    std::ofstream out(path);
+    const std::string column7 = std::string(kProfileEntryOidText) + ".7.";
+    std::string line;
+    bool written = false;
+    while (std::getline(in, line)) {
+        if (!written && line.compare(0, column7.size(), column7) == 0) {
+            for (int r = 1; r <= rows; r++)
+                out << kProfileEntryOidText << ".6.1." << r << "|2|0\n";
+            written = true;
+        }
+        out << line << '\n';
+    }
+    return written && static_cast<bool>(out);
+}
+
 // The bytes of the profile list file; empty when the merge wrote none.
 std::string ListFileBytes(void)
 {
@@ -92,7 +115,7 @@ int main(int argc, char **argv)
     std::string table = setup.workDir + "/full.snmprec";
     std::string error;
     pid_t agent = -1;
-    if (setup.workDir.empty() || !SnmpWriteFullTable(table, rows) ||
+    if (setup.workDir.empty() || !bWriteSevenColumnTable(table, rows) ||
         (agent = SnmpStartAgent(setup, table, &error)) < 0) {
         std::fprintf(stderr, "discovery_bench: no agent: %s\n", error.c_str());
         SnmpRemoveTree(setup.workDir);
@@ -151,10 +174,11 @@ int main(int argc, char **argv)
     }
 
     double ourMedian = dMedian(ours), theirMedian = dMedian(theirs), mergeMedian = dMedian(merges);
-    std::printf("walk of %d rows (%d variables), %d rounds\n", rows, rows * 6, rounds);
+    std::printf("walk of %d rows (%d variables), %d rounds\n", rows, rows * 7, rounds);
     std::printf("  mib_walk (with merge)   median %9.1f ms\n", ourMedian);
     std::printf("  snmpwalk command        median %9.1f ms\n", theirMedian);
-    std::printf("  ratio                          %9.2f  (target <= 1.20)\n", ourMedian / theirMedian);
+    std::printf("  ratio                          %9.2f  (target <= 0.50) %s\n", ourMedian / theirMedian,
+                ourMedian / theirMedian <= 0.5 ? "met" : "NOT MET");
     std::printf("  merge and file write    median %9.1f ms  (target: merge and write under 10 ms) %s\n", mergeMedian,
                 mergeMedian < 10.0 ? "met" : "NOT MET");
     std::printf("    of which file read    median %9.1f ms\n", dMedian(reads));
