@@ -1,7 +1,9 @@
 // Whole processes, measured side by side: each comparison runs its two
 // command lines alternately (after one unmeasured run of each), and prints
 // both medians, their ratio and a verdict against its target.  Wall time and
-// peak resident memory come from wait4.  Usage: process_bench [rounds]
+// peak resident memory come from wait4.
+// Usage: process_bench [rounds]; process_bench --full-home DIR only writes a
+// full list under DIR (for a profiler run).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -104,8 +106,23 @@ void FillFull(ProfileList *list, int cls)
 
 } // namespace
 
+// Writes the three full lists into home's list file.
+bool bWriteFullList(const std::string &home)
+{
+    std::system(("mkdir -p '" + home + "/Library/Preferences'").c_str());
+    VxPListSetHomeDirectoryForTesting(home.c_str());
+    auto lists = std::make_unique<ProfileList[]>(3);
+    for (int i = 0; i < 3; i++)
+        FillFull(&lists[i], i);
+    bool written = VxPListWriteProfile_All(&lists[0], &lists[1], &lists[2]) == 0;
+    VxPListSetHomeDirectoryForTesting(nullptr);
+    return written;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc > 2 && std::string(argv[1]) == "--full-home")
+        return bWriteFullList(argv[2]) ? 0 : 1;
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     char top[] = "/tmp/qv-process-bench-XXXXXX";
     if (mkdtemp(top) == nullptr) {
@@ -113,17 +130,11 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::string full = std::string(top) + "/full", empty = std::string(top) + "/empty";
-    for (const std::string &home : {full, empty})
-        std::system(("mkdir -p '" + home + "/Library/Preferences'").c_str());
-    VxPListSetHomeDirectoryForTesting(full.c_str());
-    auto lists = std::make_unique<ProfileList[]>(3);
-    for (int i = 0; i < 3; i++)
-        FillFull(&lists[i], i);
-    if (VxPListWriteProfile_All(&lists[0], &lists[1], &lists[2]) != 0) {
+    std::system(("mkdir -p '" + empty + "/Library/Preferences'").c_str());
+    if (!bWriteFullList(full)) {
         std::fprintf(stderr, "process_bench: cannot write the full list under %s\n", full.c_str());
         return 1;
     }
-    VxPListSetHomeDirectoryForTesting(nullptr);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     const std::string ppd = QV_SAMPLE_PPD;
