@@ -151,11 +151,30 @@ const std::vector<std::string> &bundleLocalizations(const __CFBundle *b)
     return *(b->localizations = std::move(out));
 }
 
-// The localization the bundle's lookups use: the user's first language that
-// the bundle has, else its development region.
-std::string bundleLanguage(const __CFBundle *b)
+// What the user's languages are made of: the host's choice and the locale
+// variables, as one string to compare.
+std::string languageSettings()
 {
-    return chooseLanguage(bundleLocalizations(b), developmentRegion(b));
+    std::string key = languagesOverride() ? "1" + *languagesOverride() : "0";
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+        key += '\0';
+        if (const char *v = envValue(name))
+            key += v;
+    }
+    return key;
+}
+
+// The localization the bundle's lookups use: the user's first language that
+// the bundle has, else its development region.  Chosen again only when the
+// settings it comes from have changed.
+const std::string &bundleLanguage(const __CFBundle *b)
+{
+    std::string settings = languageSettings();
+    if (!b->language || b->languageSettings != settings) {
+        b->language = chooseLanguage(bundleLocalizations(b), developmentRegion(b));
+        b->languageSettings = std::move(settings);
+    }
+    return *b->language;
 }
 
 } // namespace

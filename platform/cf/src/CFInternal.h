@@ -158,6 +158,9 @@ struct __CFBundle : CFObject {
     // The Resources/<language>.lproj folders, listed once on first use: every
     // localized lookup needs them.
     mutable std::optional<std::vector<std::string>> localizations;
+    // The localization lookups use, and the language settings it was chosen by.
+    mutable std::optional<std::string> language;
+    mutable std::string languageSettings;
 };
 
 // Checked downcasts: null when cf is null or of another type.
