@@ -126,7 +126,8 @@ bool bTake(const char *&p, const char *end, const char *text)
     return bTake(p, end, text, std::strlen(text));
 }
 
-// Reads a decimal 32-bit integer up to the next "<".
+// Reads a decimal 32-bit integer up to the next "<", in the writer's form
+// only: no leading zeros, no "-0".
 bool bTakeInteger(const char *&p, const char *end, SInt32 *value)
 {
     const char *stop = static_cast<const char *>(std::memchr(p, '<', static_cast<size_t>(end - p)));
@@ -135,17 +136,30 @@ bool bTakeInteger(const char *&p, const char *end, SInt32 *value)
     auto result = std::from_chars(p, stop, *value);
     if (result.ec != std::errc() || result.ptr != stop)
         return false;
+    const char *digits = *p == '-' ? p + 1 : p;
+    if (*digits == '0' && (stop - digits > 1 || digits != p))
+        return false;
     p = stop;
     return true;
 }
 
 // Reads character data up to the next "<" into a 32-byte field, undoing the
-// writer's escapes; false for anything longer than the field or unknown.
+// writer's escapes; false for anything longer than the field or unknown, and
+// for any text the writer would have written otherwise (a raw ">" or
+// carriage return, a character XML cannot carry, text that is not UTF-8 or
+// that the stored string would change).
 bool bTakeText(const char *&p, const char *end, char *field)
 {
     size_t length = 0;
+    bool ascii = true;
     while (p < end && *p != '<') {
         char c = *p;
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\n')
+            return false;
+        if (c == '>')
+            return false;
+        ascii = ascii && u < 0x80;
         if (c == '&') {
             static const struct {
                 const char *text;
@@ -168,7 +182,18 @@ bool bTakeText(const char *&p, const char *end, char *field)
             return false;
         field[length++] = c;
     }
-    return p < end;
+    if (p >= end)
+        return false;
+    if (ascii)
+        return true;
+    // Text beyond ASCII: what the writer would make of it must be itself.
+    for (size_t i = 0; i + 2 < length; i++)
+        if (static_cast<unsigned char>(field[i]) == 0xEF && static_cast<unsigned char>(field[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(field[i + 2]) & 0xFE) == 0xBE)
+            return false;
+    std::string stored;
+    return bStoredUtf8(field, length, &stored) && stored.size() == length &&
+           std::memcmp(stored.data(), field, length) == 0;
 }
 
 // Reads one class dictionary of the fixed layout into list.
@@ -258,14 +283,7 @@ bool bProfileReadCanonicalXml(const std::string &xml, ProfileList *const lists[k
         if (!bTakeClass(p, end, type, lists[type]))
             return false;
     }
-    if (!bTake(p, end, kTrailer) || p != end)
-        return false;
-    // The scan accepts a few forms the writer never makes (a number with a
-    // sign or leading zeros, a text that is not UTF-8): writing the lists
-    // again must give the same bytes, or the general reader decides.
-    // The buffer is kept: a fresh half megabyte costs more in page faults
-    // than the writing itself.
-    static std::string again;
-    vProfileWriteXml(lists, &again);
-    return again == xml;
+    // Every number and text was checked to be in the writer's form as it was
+    // read, so the file is exactly what the writer makes of these lists.
+    return bTake(p, end, kTrailer) && p == end;
 }
