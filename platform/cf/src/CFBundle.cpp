@@ -9,6 +9,11 @@
 #include <dlfcn.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -151,28 +156,49 @@ const std::vector<std::string> &bundleLocalizations(const __CFBundle *b)
     return *(b->localizations = std::move(out));
 }
 
-// What the user's languages are made of: the host's choice and the locale
-// variables, as one string to compare.
-std::string languageSettings()
+// The locale variables the user's languages come from, in the order
+// preferredLanguages() reads them.
+constexpr const char *kLanguageVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+constexpr size_t kLanguageVariableCount = std::size(kLanguageVariables);
+static_assert(kLanguageVariableCount == std::extent_v<decltype(__CFBundle::languageVariables)>);
+
+// Their values now ("" when unset), found in one pass over the environment:
+// every localized lookup asks.
+void languageVariables(const char *(&values)[kLanguageVariableCount])
 {
-    std::string key = languagesOverride() ? "1" + *languagesOverride() : "0";
-    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
-        key += '\0';
-        if (const char *v = envValue(name))
-            key += v;
+    bool found[kLanguageVariableCount] = {};
+    for (const char *&v : values)
+        v = "";
+    for (char **e = environ; e != nullptr && *e != nullptr; ++e) {
+        const char *entry = *e;
+        if (entry[0] != 'L')
+            continue;
+        for (size_t i = 0; i < kLanguageVariableCount; ++i) {
+            size_t n = std::strlen(kLanguageVariables[i]);
+            if (!found[i] && std::strncmp(entry, kLanguageVariables[i], n) == 0 && entry[n] == '=') {
+                values[i] = entry + n + 1;
+                found[i] = true;
+                break;
+            }
+        }
     }
-    return key;
 }
 
 // The localization the bundle's lookups use: the user's first language that
 // the bundle has, else its development region.  Chosen again only when the
-// settings it comes from have changed.
+// settings it comes from (the host's choice, the locale variables) change.
 const std::string &bundleLanguage(const __CFBundle *b)
 {
-    std::string settings = languageSettings();
-    if (!b->language || b->languageSettings != settings) {
+    const char *values[kLanguageVariableCount];
+    languageVariables(values);
+    bool same = b->language.has_value() && b->languageOverride == languagesOverride();
+    for (size_t i = 0; same && i < kLanguageVariableCount; ++i)
+        same = b->languageVariables[i] == values[i];
+    if (!same) {
         b->language = chooseLanguage(bundleLocalizations(b), developmentRegion(b));
-        b->languageSettings = std::move(settings);
+        b->languageOverride = languagesOverride();
+        for (size_t i = 0; i < kLanguageVariableCount; ++i)
+            b->languageVariables[i] = values[i];
     }
     return *b->language;
 }

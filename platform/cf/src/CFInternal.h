@@ -158,9 +158,11 @@ struct __CFBundle : CFObject {
     // The Resources/<language>.lproj folders, listed once on first use: every
     // localized lookup needs them.
     mutable std::optional<std::vector<std::string>> localizations;
-    // The localization lookups use, and the language settings it was chosen by.
+    // The localization lookups use, and the host's choice and the locale
+    // variables it was chosen by.
     mutable std::optional<std::string> language;
-    mutable std::string languageSettings;
+    mutable std::optional<std::string> languageOverride;
+    mutable std::string languageVariables[4];
 };
 
 // Checked downcasts: null when cf is null or of another type.
