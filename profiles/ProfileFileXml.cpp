@@ -2,6 +2,7 @@
 // read straight back when a file is exactly in that form.  The layout is
 // fixed: the same keys in the same order, tab-indented, one item per slot.
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "ProfileFileInternal.h"
@@ -121,25 +122,42 @@ bool bTake(const char *&p, const char *end, const char *text, size_t length)
     return true;
 }
 
-bool bTake(const char *&p, const char *end, const char *text)
+// Reads past a literal, its length known at compile time.
+template <size_t N> bool bTake(const char *&p, const char *end, const char (&text)[N])
+{
+    return bTake(p, end, text, N - 1);
+}
+
+bool bTakeString(const char *&p, const char *end, const char *text)
 {
     return bTake(p, end, text, std::strlen(text));
 }
 
 // Reads a decimal 32-bit integer up to the next "<", in the writer's form
-// only: no leading zeros, no "-0".
+// only: digits after an optional "-", no leading zeros, no "-0".
 bool bTakeInteger(const char *&p, const char *end, SInt32 *value)
 {
-    const char *stop = static_cast<const char *>(std::memchr(p, '<', static_cast<size_t>(end - p)));
-    if (stop == nullptr)
+    const char *q = p;
+    bool negative = q < end && *q == '-';
+    if (negative)
+        q++;
+    const char *digits = q;
+    long long number = 0;
+    while (q < end && *q >= '0' && *q <= '9') {
+        number = number * 10 + (*q - '0');
+        if (number > 2147483648LL)
+            return false;
+        q++;
+    }
+    if (q == digits || q == end || *q != '<')
         return false;
-    auto result = std::from_chars(p, stop, *value);
-    if (result.ec != std::errc() || result.ptr != stop)
+    if (*digits == '0' && (q - digits > 1 || negative))
         return false;
-    const char *digits = *p == '-' ? p + 1 : p;
-    if (*digits == '0' && (stop - digits > 1 || digits != p))
+    number = negative ? -number : number;
+    if (number > INT32_MAX)
         return false;
-    p = stop;
+    *value = static_cast<SInt32>(number);
+    p = q;
     return true;
 }
 
@@ -167,7 +185,7 @@ bool bTakeText(const char *&p, const char *end, char *field)
             } kEscapes[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&#13;", '\r'}};
             bool known = false;
             for (const auto &escape : kEscapes) {
-                if (bTake(p, end, escape.text)) {
+                if (bTakeString(p, end, escape.text)) {
                     c = escape.c;
                     known = true;
                     break;
@@ -199,13 +217,13 @@ bool bTakeText(const char *&p, const char *end, char *field)
 // Reads one class dictionary of the fixed layout into list.
 bool bTakeClass(const char *&p, const char *end, int type, ProfileList *list)
 {
-    if (!bTake(p, end, "\t<key>") || !bTake(p, end, kProfileClassKeys[type]) ||
+    if (!bTake(p, end, "\t<key>") || !bTakeString(p, end, kProfileClassKeys[type]) ||
         !bTake(p, end, "</key>\n\t<dict>\n\t\t<key>iNum</key>\n\t\t<integer>") ||
         !bTakeInteger(p, end, &list->iNum) || !bTake(p, end, "</integer>\n"))
         return false;
     for (int f = 0; f < kProfileStoredFieldCount; f++) {
         const ProfileStoredField &spec = kProfileStoredFields[f];
-        if (!bTake(p, end, "\t\t<key>") || !bTake(p, end, spec.key) || !bTake(p, end, "</key>\n\t\t<dict>\n"))
+        if (!bTake(p, end, "\t\t<key>") || !bTakeString(p, end, spec.key) || !bTake(p, end, "</key>\n\t\t<dict>\n"))
             return false;
         const size_t keyLength = std::strlen(spec.key);
         for (int slot = 0; slot < kProfileListSlots; slot++) {
