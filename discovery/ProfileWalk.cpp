@@ -12,7 +12,9 @@
 
 #include "DebugMessage.h"
 #include "ProfileMerge.h"
+#include "ProfileRowWalk.h"
 #include "ProfileSnmp.h"
+#include "SnmpLibrary.h"
 
 SInt32 numprinted = 0;
 
@@ -141,6 +143,11 @@ SInt32 mib_walk(int argc, char **argv)
 
     MyDebugMessage("[SnmpWalk]  mib_walk  <Enter>", 0);
     gLastWalkUnanswered = false;
+    if (!bSnmpLibraryAvailable()) {
+        MyDebugMessage("[SNMP] Error: the SNMP library cannot be loaded", 0);
+        vSpoolPlist(nullptr, 0, nullptr, 1);
+        return iAbandonWalk(kWalkFailed);
+    }
     vRegisterWalkBooleans();
     vSpoolPlist(nullptr, 0, nullptr, 1);
 
@@ -175,6 +182,11 @@ SInt32 mib_walk(int argc, char **argv)
     if (bWalkBoolean(kWalkIncludeRequested))
         snmp_get_and_print(ss, root, rootlen);
 
+    // The table's rows, several columns per request; the loop below takes
+    // its answers from there and asks the agent only for the rest.
+    WalkAnswers answers;
+    vFetchRows(ss, root, rootlen, kWalkMaxVariables, answers);
+
     int status = STAT_ERROR;
     bool running = true;
     long walked = 0;  // variables of this walk inside the subtree
@@ -182,7 +194,7 @@ SInt32 mib_walk(int argc, char **argv)
         netsnmp_pdu *pdu = snmp_pdu_create(SNMP_MSG_GETNEXT);
         netsnmp_pdu *response = nullptr;
         snmp_add_null_var(pdu, name, name_length);
-        status = snmp_synch_response(ss, pdu, &response);
+        status = iWalkGetNext(ss, pdu, &response, answers);
         if (status == STAT_SUCCESS && response != nullptr) {
             if (response->errstat == SNMP_ERR_NOERROR) {
                 // An answer without variables would repeat the same request

@@ -156,8 +156,11 @@ void VxPListSwapProfile(SInt32 mode)
     default:
         break;
     }
-    // The current file may have changed under the parsed copy.
-    vProfileDropParsedCopy();
+    // A restore or discard may have changed the current file under the
+    // parsed copy; a backup only reads it, and the copy is checked against
+    // the file on every use anyway.
+    if (mode != 2)
+        vProfileDropParsedCopy();
 }
 
 // which 2 removes the previous copy, 3 the current file; 1 when a file was

@@ -261,16 +261,20 @@ void vCopyStoredFields(const ParsedCopy &copy, SInt32 type, ProfileList *to)
 // Reads the regular file at path into bytes, with its identity.
 ProfileFileState iProfileReadRegularFile(const char *path, std::string *bytes, ProfileFileIdentity *identity)
 {
-    bytes->clear();
     // O_NONBLOCK: a FIFO at the path must not hold the pane up.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    if (fd < 0) {
+        bytes->clear();
         return errno == ENOENT ? kProfileFileMissing : kProfileFileUnusable;
+    }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kProfileFileMaxBytes) {
         close(fd);
+        bytes->clear();
         return kProfileFileUnusable;
     }
+    // The bytes are read over what a reused buffer holds: only its growth is
+    // cleared first, not the whole file's size on every read.
     bytes->resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     bool ok = true;

@@ -2,6 +2,7 @@
 // read straight back when a file is exactly in that form.  The layout is
 // fixed: the same keys in the same order, tab-indented, one item per slot.
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "ProfileFileInternal.h"
@@ -121,31 +122,62 @@ bool bTake(const char *&p, const char *end, const char *text, size_t length)
     return true;
 }
 
-bool bTake(const char *&p, const char *end, const char *text)
+// Reads past a literal, its length known at compile time.
+template <size_t N> bool bTake(const char *&p, const char *end, const char (&text)[N])
+{
+    return bTake(p, end, text, N - 1);
+}
+
+bool bTakeString(const char *&p, const char *end, const char *text)
 {
     return bTake(p, end, text, std::strlen(text));
 }
 
-// Reads a decimal 32-bit integer up to the next "<".
+// Reads a decimal 32-bit integer up to the next "<", in the writer's form
+// only: digits after an optional "-", no leading zeros, no "-0".
 bool bTakeInteger(const char *&p, const char *end, SInt32 *value)
 {
-    const char *stop = static_cast<const char *>(std::memchr(p, '<', static_cast<size_t>(end - p)));
-    if (stop == nullptr)
+    const char *q = p;
+    bool negative = q < end && *q == '-';
+    if (negative)
+        q++;
+    const char *digits = q;
+    long long number = 0;
+    while (q < end && *q >= '0' && *q <= '9') {
+        number = number * 10 + (*q - '0');
+        if (number > 2147483648LL)
+            return false;
+        q++;
+    }
+    if (q == digits || q == end || *q != '<')
         return false;
-    auto result = std::from_chars(p, stop, *value);
-    if (result.ec != std::errc() || result.ptr != stop)
+    if (*digits == '0' && (q - digits > 1 || negative))
         return false;
-    p = stop;
+    number = negative ? -number : number;
+    if (number > INT32_MAX)
+        return false;
+    *value = static_cast<SInt32>(number);
+    p = q;
     return true;
 }
 
 // Reads character data up to the next "<" into a 32-byte field, undoing the
-// writer's escapes; false for anything longer than the field or unknown.
+// writer's escapes; false for anything longer than the field or unknown, and
+// for any text the writer would have written otherwise (a raw ">" or
+// carriage return, a character XML cannot carry, text that is not UTF-8 or
+// that the stored string would change).
 bool bTakeText(const char *&p, const char *end, char *field)
 {
     size_t length = 0;
+    bool ascii = true;
     while (p < end && *p != '<') {
         char c = *p;
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\n')
+            return false;
+        if (c == '>')
+            return false;
+        ascii = ascii && u < 0x80;
         if (c == '&') {
             static const struct {
                 const char *text;
@@ -153,7 +185,7 @@ bool bTakeText(const char *&p, const char *end, char *field)
             } kEscapes[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&#13;", '\r'}};
             bool known = false;
             for (const auto &escape : kEscapes) {
-                if (bTake(p, end, escape.text)) {
+                if (bTakeString(p, end, escape.text)) {
                     c = escape.c;
                     known = true;
                     break;
@@ -168,19 +200,30 @@ bool bTakeText(const char *&p, const char *end, char *field)
             return false;
         field[length++] = c;
     }
-    return p < end;
+    if (p >= end)
+        return false;
+    if (ascii)
+        return true;
+    // Text beyond ASCII: what the writer would make of it must be itself.
+    for (size_t i = 0; i + 2 < length; i++)
+        if (static_cast<unsigned char>(field[i]) == 0xEF && static_cast<unsigned char>(field[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(field[i + 2]) & 0xFE) == 0xBE)
+            return false;
+    std::string stored;
+    return bStoredUtf8(field, length, &stored) && stored.size() == length &&
+           std::memcmp(stored.data(), field, length) == 0;
 }
 
 // Reads one class dictionary of the fixed layout into list.
 bool bTakeClass(const char *&p, const char *end, int type, ProfileList *list)
 {
-    if (!bTake(p, end, "\t<key>") || !bTake(p, end, kProfileClassKeys[type]) ||
+    if (!bTake(p, end, "\t<key>") || !bTakeString(p, end, kProfileClassKeys[type]) ||
         !bTake(p, end, "</key>\n\t<dict>\n\t\t<key>iNum</key>\n\t\t<integer>") ||
         !bTakeInteger(p, end, &list->iNum) || !bTake(p, end, "</integer>\n"))
         return false;
     for (int f = 0; f < kProfileStoredFieldCount; f++) {
         const ProfileStoredField &spec = kProfileStoredFields[f];
-        if (!bTake(p, end, "\t\t<key>") || !bTake(p, end, spec.key) || !bTake(p, end, "</key>\n\t\t<dict>\n"))
+        if (!bTake(p, end, "\t\t<key>") || !bTakeString(p, end, spec.key) || !bTake(p, end, "</key>\n\t\t<dict>\n"))
             return false;
         const size_t keyLength = std::strlen(spec.key);
         for (int slot = 0; slot < kProfileListSlots; slot++) {
@@ -258,14 +301,7 @@ bool bProfileReadCanonicalXml(const std::string &xml, ProfileList *const lists[k
         if (!bTakeClass(p, end, type, lists[type]))
             return false;
     }
-    if (!bTake(p, end, kTrailer) || p != end)
-        return false;
-    // The scan accepts a few forms the writer never makes (a number with a
-    // sign or leading zeros, a text that is not UTF-8): writing the lists
-    // again must give the same bytes, or the general reader decides.
-    // The buffer is kept: a fresh half megabyte costs more in page faults
-    // than the writing itself.
-    static std::string again;
-    vProfileWriteXml(lists, &again);
-    return again == xml;
+    // Every number and text was checked to be in the writer's form as it was
+    // read, so the file is exactly what the writer makes of these lists.
+    return bTake(p, end, kTrailer) && p == end;
 }

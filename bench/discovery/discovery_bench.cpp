@@ -1,8 +1,10 @@
-// Walks a 500-row profile table (3,000 variables) served by snmpsimd on the
-// loopback, alternately with our walk and with net-snmp's snmpwalk command,
-// and prints both medians and their ratio; then times the merge and file
-// write that follow a walk, and how much of that the disk's sync of a file
-// of that size takes alone.  Usage: discovery_bench [rounds]
+// Walks a 500-row profile table of all seven columns (3,500 variables),
+// alternately with our walk and with net-snmp's snmpwalk command, from two
+// agents: snmpsimd on the loopback, and a lean agent (table_agent.py) that
+// takes a printer's 2 ms to answer each request; prints both medians and
+// their ratio for each.  Then times the merge and file write that follow a
+// walk, and how much of that the disk's sync of a file of that size takes
+// alone.  Usage: discovery_bench [rounds]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,6 +70,29 @@ int iTheirWalk(void)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The full table of seven columns, in OID order: the six the pane reads, as
+// the tests' table has them, and column 6 between them.
+bool bWriteSevenColumnTable(const std::string &path, int rows)
+{
+    std::string six = path + ".six";
+    if (!SnmpWriteFullTable(six, rows))
+        return false;
+    std::ifstream in(six);
+    std::ofstream out(path);
+    const std::string column7 = std::string(kProfileEntryOidText) + ".7.";
+    std::string line;
+    bool written = false;
+    while (std::getline(in, line)) {
+        if (!written && line.compare(0, column7.size(), column7) == 0) {
+            for (int r = 1; r <= rows; r++)
+                out << kProfileEntryOidText << ".6.1." << r << "|2|0\n";
+            written = true;
+        }
+        out << line << '\n';
+    }
+    return written && static_cast<bool>(out);
+}
+
 // The bytes of the profile list file; empty when the merge wrote none.
 std::string ListFileBytes(void)
 {
@@ -92,7 +117,7 @@ int main(int argc, char **argv)
     std::string table = setup.workDir + "/full.snmprec";
     std::string error;
     pid_t agent = -1;
-    if (setup.workDir.empty() || !SnmpWriteFullTable(table, rows) ||
+    if (setup.workDir.empty() || !bWriteSevenColumnTable(table, rows) ||
         (agent = SnmpStartAgent(setup, table, &error)) < 0) {
         std::fprintf(stderr, "discovery_bench: no agent: %s\n", error.c_str());
         SnmpRemoveTree(setup.workDir);
@@ -103,20 +128,38 @@ int main(int argc, char **argv)
     mkdir(home.c_str(), 0755);
     VxPListSetHomeDirectoryForTesting(home.c_str());
 
-    // One walk of each first, so that neither pays for a cold agent.
-    iOurWalk();
-    iTheirWalk();
-
-    std::vector<double> ours, theirs, merges;
+    // Each agent in turn: snmpsimd as it is, then a lean agent that takes a
+    // printer's 2 ms to answer each request.  One walk of each first, so that
+    // neither pays for a cold agent.
+    struct AgentRun {
+        const char *what;
+        std::vector<double> ours, theirs;
+    };
+    AgentRun runs[2] = {{"snmpsimd on the loopback", {}, {}}, {"an agent answering in 2 ms per request", {}, {}}};
     bool failed = false;
-    for (int r = 0; r < rounds && !failed; r++) {
-        Clock::time_point start = Clock::now();
-        failed = iOurWalk() != kWalkCompleted || PlistForSpool.iNum != rows;
-        ours.push_back(dMilliseconds(start));
-        start = Clock::now();
-        failed = iTheirWalk() != 0 || failed;
-        theirs.push_back(dMilliseconds(start));
+    for (int a = 0; a < 2 && !failed; a++) {
+        if (a == 1) {
+            SnmpStopAgent(agent);
+            std::ofstream(table, std::ios::app) << "1.3.6.1.2.1.1.1.0|4|QV17 colour printer\n";
+            agent = SnmpStartResponder(setup, QV_TABLE_AGENT, table + ",2", &error);
+            if (agent < 0) {
+                std::fprintf(stderr, "discovery_bench: no lean agent: %s\n", error.c_str());
+                failed = true;
+                break;
+            }
+        }
+        iOurWalk();
+        iTheirWalk();
+        for (int r = 0; r < rounds && !failed; r++) {
+            Clock::time_point start = Clock::now();
+            failed = iOurWalk() != kWalkCompleted || PlistForSpool.iNum != rows;
+            runs[a].ours.push_back(dMilliseconds(start));
+            start = Clock::now();
+            failed = iTheirWalk() != 0 || failed;
+            runs[a].theirs.push_back(dMilliseconds(start));
+        }
     }
+    std::vector<double> merges;
     // The merge and file write alone, on the spool of the last walk,
     // alternating with what the disk alone takes to write and sync a file of
     // the same size (the merge syncs the list file once).
@@ -150,11 +193,16 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    double ourMedian = dMedian(ours), theirMedian = dMedian(theirs), mergeMedian = dMedian(merges);
-    std::printf("walk of %d rows (%d variables), %d rounds\n", rows, rows * 6, rounds);
-    std::printf("  mib_walk (with merge)   median %9.1f ms\n", ourMedian);
-    std::printf("  snmpwalk command        median %9.1f ms\n", theirMedian);
-    std::printf("  ratio                          %9.2f  (target <= 1.20)\n", ourMedian / theirMedian);
+    double mergeMedian = dMedian(merges);
+    std::printf("walk of %d rows (%d variables), %d rounds, alternating with snmpwalk -v1\n", rows, rows * 7, rounds);
+    for (const AgentRun &run : runs) {
+        double ourMedian = dMedian(run.ours), theirMedian = dMedian(run.theirs);
+        std::printf("  from %s:\n", run.what);
+        std::printf("    mib_walk (with merge)  median %9.1f ms\n", ourMedian);
+        std::printf("    snmpwalk command       median %9.1f ms\n", theirMedian);
+        std::printf("    ratio                         %9.2f  (target <= 0.50) %s\n", ourMedian / theirMedian,
+                    ourMedian / theirMedian <= 0.5 ? "met" : "NOT MET");
+    }
     std::printf("  merge and file write    median %9.1f ms  (target: merge and write under 10 ms) %s\n", mergeMedian,
                 mergeMedian < 10.0 ? "met" : "NOT MET");
     std::printf("    of which file read    median %9.1f ms\n", dMedian(reads));

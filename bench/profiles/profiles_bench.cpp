@@ -162,8 +162,8 @@ int main()
                 kRunsPerRound);
     std::printf("  our read, parsing (ReadProfile_All)  median %8.3f ms\n", read);
     std::printf("  our read, parsed copy reused         median %8.3f ms\n", MedianMs(cachedReads));
-    std::printf("  plain read of the file's bytes       median %8.3f ms (our read: %.1f times that)\n", plain,
-                read / plain);
+    std::printf("  plain read of the file's bytes       median %8.3f ms (our read: %.1f times that; target <= 5) %s\n",
+                plain, read / plain, read / plain <= 5.0 ? "met" : "NOT MET");
     std::printf("  our write (WriteProfile_All, synced) median %8.3f ms\n", write);
     std::printf("    of which making the XML            median %8.3f ms\n", MedianMs(serialise));
     std::printf("  a file of that size written, synced  median %8.3f ms (the disk alone)\n", MedianMs(syncs));

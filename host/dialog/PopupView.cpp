@@ -4,6 +4,7 @@
 #include "ControlViews.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,6 +27,11 @@ public:
                 showValue();
         });
     }
+    ~PopupView() override
+    {
+        for (CFStringRef text : shown_)
+            CFRelease(text);
+    }
     QWidget *widget() override { return this; }
     void refresh(TKChange change) override
     {
@@ -37,25 +43,8 @@ public:
                 alignSiblings();
             }
         }
-        if (change == kTKChangeItems || change == kTKChangeValue || change == kTKChangeMaximum) {
-            QSignalBlocker block(menu_);
-            MenuRef menu = GetControlPopupMenuHandle(control_);
-            QStringList items;
-            for (UInt16 i = 1; i <= CountMenuItems(menu); ++i) {
-                CFStringRef text = nullptr;
-                if (CopyMenuItemTextAsCFString(menu, i, &text) == noErr) {
-                    items << QStringFromCF(text);
-                    CFRelease(text);
-                }
-            }
-            QStringList shown;
-            for (int i = 0; i < menu_->count(); ++i)
-                shown << menu_->itemText(i);
-            if (shown != items) {
-                menu_->clear();
-                menu_->addItems(items);
-            }
-        }
+        if (change == kTKChangeItems || change == kTKChangeValue || change == kTKChangeMaximum)
+            syncItems(change == kTKChangeItems);
         showValue();
     }
 
@@ -95,8 +84,71 @@ private:
         menu_->setCurrentIndex(GetControl32BitValue(control_) - 1);
     }
 
+    // The model's item at index (from 0), +1; null when it has none.
+    CFStringRef copyItem(MenuRef menu, size_t index) const
+    {
+        CFStringRef text = nullptr;
+        return CopyMenuItemTextAsCFString(menu, MenuItemIndex(index + 1), &text) == noErr ? text : nullptr;
+    }
+    // Brings the combo box's items in line with the menu's, touching only the
+    // items that differ.  The menu holds each item as its own immutable
+    // string and only appends or deletes, so the item objects themselves tell
+    // what changed; shown_ keeps them (retained, so none can be reused while
+    // shown).  A single append, the common change while a menu fills, costs
+    // one item, which keeps filling a long menu linear.
+    void syncItems(bool itemsChanged)
+    {
+        QSignalBlocker block(menu_);
+        MenuRef menu = GetControlPopupMenuHandle(control_);
+        const size_t count = CountMenuItems(menu);
+        size_t same = 0;
+        if (itemsChanged && count == shown_.size() + 1) {
+            // Appended: the items shown so far stay when the last one does.
+            same = shown_.size();
+            if (same > 0) {
+                CFStringRef last = copyItem(menu, same - 1);
+                if (last != shown_.back())
+                    same = 0;
+                if (last != nullptr)
+                    CFRelease(last);
+            }
+        }
+        if (same == 0) {
+            // Anything else: the first item that differs.
+            for (; same < std::min(count, shown_.size()); ++same) {
+                CFStringRef text = copyItem(menu, same);
+                bool equal = text == shown_[same];
+                if (text != nullptr)
+                    CFRelease(text);
+                if (!equal)
+                    break;
+            }
+        }
+        if (same < shown_.size()) {
+            for (size_t i = same; i < shown_.size(); ++i)
+                CFRelease(shown_[i]);
+            shown_.resize(same);
+            if (same == 0)
+                menu_->clear();
+            else
+                for (int i = menu_->count() - 1; i >= int(same); --i)
+                    menu_->removeItem(i);
+        }
+        QStringList added;
+        for (size_t i = same; i < count; ++i) {
+            CFStringRef text = copyItem(menu, i);
+            if (text == nullptr)
+                break;
+            shown_.push_back(text);
+            added << QStringFromCF(text);
+        }
+        if (!added.isEmpty())
+            menu_->addItems(added);
+    }
+
     QLabel *label_;
     QComboBox *menu_;
+    std::vector<CFStringRef> shown_; // the menu's items the combo box shows, +1 each
 };
 
 } // namespace

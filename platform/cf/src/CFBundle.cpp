@@ -9,6 +9,11 @@
 #include <dlfcn.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -131,9 +136,12 @@ std::string chooseLanguage(const std::vector<std::string> &offered, const std::s
     return fallback;
 }
 
-// The localizations the bundle has: its Resources/<language>.lproj folders.
-std::vector<std::string> bundleLocalizations(const __CFBundle *b)
+// The localizations the bundle has: its Resources/<language>.lproj folders,
+// read from the folder once per bundle.
+const std::vector<std::string> &bundleLocalizations(const __CFBundle *b)
 {
+    if (b->localizations)
+        return *b->localizations;
     std::vector<std::string> out;
     const std::string resources = b->path + "/Contents/Resources";
     if (DIR *dir = opendir(resources.c_str())) {
@@ -145,14 +153,54 @@ std::vector<std::string> bundleLocalizations(const __CFBundle *b)
         }
         closedir(dir);
     }
-    return out;
+    return *(b->localizations = std::move(out));
+}
+
+// The locale variables the user's languages come from, in the order
+// preferredLanguages() reads them.
+constexpr const char *kLanguageVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+constexpr size_t kLanguageVariableCount = std::size(kLanguageVariables);
+static_assert(kLanguageVariableCount == std::extent_v<decltype(__CFBundle::languageVariables)>);
+
+// Their values now ("" when unset), found in one pass over the environment:
+// every localized lookup asks.
+void languageVariables(const char *(&values)[kLanguageVariableCount])
+{
+    bool found[kLanguageVariableCount] = {};
+    for (const char *&v : values)
+        v = "";
+    for (char **e = environ; e != nullptr && *e != nullptr; ++e) {
+        const char *entry = *e;
+        if (entry[0] != 'L')
+            continue;
+        for (size_t i = 0; i < kLanguageVariableCount; ++i) {
+            size_t n = std::strlen(kLanguageVariables[i]);
+            if (!found[i] && std::strncmp(entry, kLanguageVariables[i], n) == 0 && entry[n] == '=') {
+                values[i] = entry + n + 1;
+                found[i] = true;
+                break;
+            }
+        }
+    }
 }
 
 // The localization the bundle's lookups use: the user's first language that
-// the bundle has, else its development region.
-std::string bundleLanguage(const __CFBundle *b)
+// the bundle has, else its development region.  Chosen again only when the
+// settings it comes from (the host's choice, the locale variables) change.
+const std::string &bundleLanguage(const __CFBundle *b)
 {
-    return chooseLanguage(bundleLocalizations(b), developmentRegion(b));
+    const char *values[kLanguageVariableCount];
+    languageVariables(values);
+    bool same = b->language.has_value() && b->languageOverride == languagesOverride();
+    for (size_t i = 0; same && i < kLanguageVariableCount; ++i)
+        same = b->languageVariables[i] == values[i];
+    if (!same) {
+        b->language = chooseLanguage(bundleLocalizations(b), developmentRegion(b));
+        b->languageOverride = languagesOverride();
+        for (size_t i = 0; i < kLanguageVariableCount; ++i)
+            b->languageVariables[i] = values[i];
+    }
+    return *b->language;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -154,6 +155,14 @@ struct __CFBundle : CFObject {
     CFStringRef identifier = nullptr; // CFBundleIdentifier, may be null
     void *handle = nullptr;           // dlopen handle once loaded
     std::map<std::string, CFDictionaryRef> tables; // localized string tables read so far
+    // The Resources/<language>.lproj folders, listed once on first use: every
+    // localized lookup needs them.
+    mutable std::optional<std::vector<std::string>> localizations;
+    // The localization lookups use, and the host's choice and the locale
+    // variables it was chosen by.
+    mutable std::optional<std::string> language;
+    mutable std::optional<std::string> languageOverride;
+    mutable std::string languageVariables[4];
 };
 
 // Checked downcasts: null when cf is null or of another type.
