@@ -24,6 +24,13 @@ bool CupsPrinter::Open(const std::string &queue, HostError &error)
     http_t *http = CupsConnect(timeout_, error);
     if (http == nullptr)
         return false;
+    // libcups looks a destination up partly on a connection of its own,
+    // which waits minutes for a silent scheduler: ask on the bounded one first.
+    if (!bSchedulerAnswers(http)) {
+        HostFail(error, kHostBadInput, "cannot look up the CUPS queue '" + queue + "': " + CupsRequestProblem(http));
+        httpClose(http);
+        return false;
+    }
     bool found = bReadQueue(http, queue, error);
     httpClose(http);
     return found;
