@@ -225,11 +225,19 @@ void PrintAlert(AlertType type, CFStringRef error, CFStringRef explanation, void
 
 } // namespace
 
-const char *const kWindowActionsUsage =
-    "                 in the Profile Management window (after --click ManageProfileButton):\n"
-    "                 [--click NAME[=N]] [--type NAME=TEXT] [--key NAME=CODE]\n"
-    "                 [--select NAME=START[:END]] [--paste NAME=TEXT] [--compose NAME=TEXT]\n"
-    "                 [--row N] [--tick N] [--choose-file PATH] [--list]...\n";
+const WindowActionOption kWindowActionOptions[] = {
+    {"--click", "NAME[=N]", "Click the control NAME (choosing item N of a popup): in the pane, or in the window"},
+    {"--type", "NAME=TEXT", "Type TEXT into the edit field NAME of the Profile Management window"},
+    {"--key", "NAME=CODE", "Press the key CODE (8 backspace, 127 delete, 13 return, 28-31 arrows) in field NAME"},
+    {"--select", "NAME=START[:END]", "Select the characters START to END of field NAME"},
+    {"--paste", "NAME=TEXT", "Paste TEXT into field NAME"},
+    {"--compose", "NAME=TEXT", "Commit TEXT into field NAME through an input method"},
+    {"--row", "N", "Select row N of the profile list"},
+    {"--tick", "N", "Click the check box of row N of the profile list"},
+    {"--choose-file", "PATH", "Answer the next file chooser with PATH"},
+    {"--list", nullptr, "Print the profile list's rows, tab-separated"},
+};
+const size_t kWindowActionOptionCount = sizeof kWindowActionOptions / sizeof kWindowActionOptions[0];
 
 bool IsWindowActionOption(const std::string &option)
 {

@@ -38,5 +38,11 @@ bool NextPaneClick(WindowActions &actions, std::string &click);
 // answer of every file chooser; alerts go to stderr, and stop alerts are
 // counted in failureAlerts.
 void InstallWindowActionDriver(WindowActions &actions);
-// The usage lines of the window's actions.
-extern const char *const kWindowActionsUsage;
+// The options of this module as --help lists them.
+struct WindowActionOption {
+    const char *name;         // "--click", ...
+    const char *valueName;    // "NAME[=N]", ...; nullptr for a flag
+    const char *description;  // one line
+};
+extern const WindowActionOption kWindowActionOptions[];
+extern const size_t kWindowActionOptionCount;

@@ -17,22 +17,18 @@
 #include <Printing/Printing.h>
 #include <Toolkit/Toolkit.h>
 
+#include "CommandLine.h"
 #include "CupsDefaults.h"
 #include "CupsPrint.h"
 #include "CupsPrinter.h"
 #include "HostSession.h"
 #include "HostStrings.h"
+#include "PaneKeys.h"
 #include "PanePlugin.h"
 #include "TicketJson.h"
 #include "WindowActions.h"
 
 namespace {
-
-const char *const kUsage =
-    "usage: colorpane (--ppd FILE [--device-uri URI] | --printer QUEUE [--print FILE] [--save-defaults])\n"
-    "                 [--ticket-in FILE] [--ticket-out FILE|-]\n"
-    "                 [--click NAME[=N]]... [--command CODE] [--summary] [--controls]\n"
-    "                 [--home DIR] [--bundle DIR] [--system-version 0xVVVV]\n";
 
 struct Options {
     std::string ppd;
@@ -49,6 +45,8 @@ struct Options {
     std::string bundle;
     std::string home;
     long systemVersion = -1;
+    int timeout = kCupsDefaultTimeout;
+    JobOptions job;          // lp's flags
 };
 
 // Exit codes (HostError.h): 1 the plug-in cannot be loaded or fails, 2 bad
@@ -62,93 +60,89 @@ int Fail(int code, const std::string &message)
 
 int Fail(const HostError &error) { return Fail(error.status, error.message); }
 
-bool ParseArguments(int argc, char **argv, Options &options, std::string &error)
+// Reads the command line; -1 when the program goes on, else its exit status.
+int ParseArguments(int argc, char **argv, Options &options)
 {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string &out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--ppd") {
-            if (!value(options.ppd))
-                return false;
-        } else if (arg == "--device-uri") {
-            if (!value(options.deviceURI))
-                return false;
-        } else if (arg == "--printer") {
-            if (!value(options.printer))
-                return false;
-        } else if (arg == "--print") {
-            if (!value(options.print))
-                return false;
-        } else if (arg == "--save-defaults") {
-            options.saveDefaults = true;
-        } else if (arg == "--ticket-in") {
-            if (!value(options.ticketIn))
-                return false;
-        } else if (arg == "--ticket-out") {
-            if (!value(options.ticketOut))
-                return false;
-        } else if (IsWindowActionOption(arg)) {
-            if (!IsWindowActionFlag(arg) && !value(v))
-                return false;
-            if (!AddWindowAction(options.actions, arg, IsWindowActionFlag(arg) ? "" : v, error))
-                return false;
-        } else if (arg == "--command") {
-            if (!value(v))
-                return false;
-            if (v.empty() || v.size() > 4) {
-                error = "a command is one to four characters, such as 'ok' or 'help'";
-                return false;
-            }
-            options.commands.push_back(v);
-        } else if (arg == "--summary") {
-            options.summary = true;
-        } else if (arg == "--controls") {
-            options.controls = true;
-        } else if (arg == "--home") {
-            if (!value(options.home))
-                return false;
-        } else if (arg == "--bundle") {
-            if (!value(options.bundle))
-                return false;
-        } else if (arg == "--system-version") {
-            if (!value(v))
-                return false;
-            char *end = nullptr;
-            options.systemVersion = std::strtol(v.c_str(), &end, 0);
-            if (end == v.c_str() || *end != '\0' || options.systemVersion < 0 || options.systemVersion > 0xFFFF) {
-                error = "bad system version '" + v + "'";
-                return false;
-            }
-        } else if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage << kWindowActionsUsage;
-            std::exit(0);
-        } else {
-            error = "unknown option '" + arg + "'";
-            return false;
-        }
+    CommandLine line("colorpane", "A headless print dialog: shows the Color Options pane for one printer, "
+                                  "performs a person's clicks, and writes the ticket, the summary or the job.",
+                     "0 done, 1 the pane failed, 2 bad command line, input file, queue or scheduler, "
+                     "3 a printer of another model, 4 CUPS refused the job or the saved options.");
+    std::string systemVersion, timeout;
+    line.AddValue("--ppd", options.ppd, "FILE", "The printer's PPD file (instead of a CUPS queue)", kGroupPrinter);
+    line.AddValue("--device-uri", options.deviceURI, "URI", "The device URI of the printer of --ppd", kGroupPrinter);
+    line.AddValue("--printer", options.printer, "QUEUE", "The CUPS queue to show the pane for (also -d)", kGroupPrinter);
+    line.AddValue("--timeout", timeout, "SECONDS",
+                  "How long to wait for each answer of the CUPS scheduler (default " +
+                      std::to_string(kCupsDefaultTimeout) + ")",
+                  kGroupPrinter);
+    line.AddValue("--home", options.home, "DIR", "The home folder whose profile list the pane uses", kGroupPrinter);
+    line.AddValue("--bundle", options.bundle, "DIR", "The pane's plug-in bundle (default: beside the program)",
+                  kGroupPrinter);
+    line.AddValue("--system-version", systemVersion, "0xVVVV", "The system version the pane is told", kGroupPrinter);
+    line.AddValue("--ticket-in", options.ticketIn, "FILE", "Start from this ticket (JSON) instead of the defaults",
+                  kGroupTicket);
+    CLI::Option *command =
+        line.AddRepeated("--command", "CODE", "Send the window the command CODE (one to four characters, "
+                                              "such as ok), after the clicks",
+                         kGroupTicket);
+    line.AddValue("--ticket-out", options.ticketOut, "FILE|-", "Write the ticket as JSON to FILE or stdout",
+                  kGroupOutput);
+    line.AddFlag("--summary", options.summary, "Print the pane's summary, one title and value a line", kGroupOutput);
+    line.AddFlag("--controls", options.controls, "Print each control: name, value, maximum, enabled, visible",
+                 kGroupOutput);
+    line.AddValue("--print", options.print, "FILE|-", "Print FILE (a regular file, or - for standard input) "
+                                                       "to --printer with the ticket and lp's job flags",
+                  kGroupOutput);
+    line.AddFlag("--save-defaults", options.saveDefaults,
+                 "Save the pane's choices and -o options as the user's defaults for --printer", kGroupOutput);
+    std::vector<CLI::Option *> actions;
+    for (size_t i = 0; i < kWindowActionOptionCount; ++i) {
+        const WindowActionOption &action = kWindowActionOptions[i];
+        if (action.valueName == nullptr)
+            actions.push_back(line.app().add_flag(action.name, action.description)->group(kGroupWindow));
+        else
+            actions.push_back(line.AddRepeated(action.name, action.valueName, action.description, kGroupWindow));
     }
-    if (options.ppd.empty() == options.printer.empty()) {
-        error = options.ppd.empty() ? "--ppd FILE or --printer QUEUE is required"
-                                    : "--ppd and --printer name two printers; give one";
-        return false;
+    line.AddJobFlags(options.job);
+    if (int status = line.Parse(argc, argv); status >= 0)
+        return status;
+
+    std::string error;
+    for (const auto &[option, value] : line.InOrder(actions))
+        if (!AddWindowAction(options.actions, option, value, error))
+            return line.Fail(error);
+    for (const auto &[option, value] : line.InOrder({command})) {
+        if (value.empty() || value.size() > 4)
+            return line.Fail("a command is one to four characters, such as 'ok' or 'help'");
+        options.commands.push_back(value);
     }
-    if (!options.printer.empty() && !options.deviceURI.empty()) {
-        error = "--device-uri goes with --ppd; a queue has its own device URI";
-        return false;
+    if (!systemVersion.empty()) {
+        char *end = nullptr;
+        options.systemVersion = std::strtol(systemVersion.c_str(), &end, 0);
+        if (*end != '\0' || options.systemVersion < 0 || options.systemVersion > 0xFFFF)
+            return line.Fail("bad system version '" + systemVersion + "'");
     }
-    if (options.printer.empty() && (!options.print.empty() || options.saveDefaults)) {
-        error = std::string(options.saveDefaults ? "--save-defaults" : "--print") + " needs --printer QUEUE";
-        return false;
+    if (!timeout.empty()) {
+        char *end = nullptr;
+        long seconds = std::strtol(timeout.c_str(), &end, 10);
+        if (*end != '\0' || seconds < 1 || seconds > 3600)
+            return line.Fail("bad timeout '" + timeout + "': seconds from 1 to 3600");
+        options.timeout = int(seconds);
     }
-    return true;
+    // -d is --printer in lp's words.
+    if (!options.job.queue.empty()) {
+        if (!options.printer.empty() && options.printer != options.job.queue)
+            return line.Fail("-d and --printer name two queues; give one");
+        options.printer = options.job.queue;
+    }
+    if (options.ppd.empty() == options.printer.empty())
+        return line.Fail(options.ppd.empty() ? "--ppd FILE or --printer QUEUE is required"
+                                             : "--ppd and --printer name two printers; give one");
+    if (!options.printer.empty() && !options.deviceURI.empty())
+        return line.Fail("--device-uri goes with --ppd; a queue has its own device URI");
+    if (options.printer.empty() && (!options.print.empty() || options.saveDefaults))
+        return line.Fail(std::string(options.saveDefaults ? "--save-defaults" : "--print") + " needs --printer QUEUE");
+    return -1;
 }
 
 // Prints every named control under container: name, value, maximum, enabled,
@@ -184,6 +178,7 @@ int Run(Options &options)
     CupsPrinter queue;
     HostPrinter printer{"QV17", options.ppd, "the PPD file " + options.ppd, options.deviceURI};
     if (!options.printer.empty()) {
+        queue.SetTimeout(options.timeout);
         if (!queue.Open(options.printer, error))
             return Fail(error);
         printer = queue.AsHostPrinter();
@@ -209,6 +204,11 @@ int Run(Options &options)
     } else if (!options.printer.empty()) {
         queue.StartTicket(host.ppd(), ticket);
     }
+    // A pane option given with -o is a choice made before the pane opens, as
+    // a saved default is.
+    for (const auto &[key, value] : options.job.options)
+        if (IsPaneTicketKey(key))
+            TicketSetString(ticket, key, value);
 
     PMPDEContext context = nullptr;
     OSType creator = 0;
@@ -299,7 +299,8 @@ int Run(Options &options)
         if (options.controls)
             PrintControls(hostPane, std::cout);
         if (exitCode == 0 && !options.print.empty()) {
-            int job = CupsPrintWithTicket(queue.name(), options.print, ticket, error);
+            CupsJobExtras extras{&options.job, &queue.options(), options.timeout};
+            int job = CupsPrintWithTicket(queue.name(), options.print, ticket, error, extras);
             if (job > 0) {
                 std::cout << job << "\n";
                 if (queue.stopped())
@@ -309,7 +310,7 @@ int Run(Options &options)
                 exitCode = Fail(error);
             }
         }
-        if (exitCode == 0 && options.saveDefaults && !CupsSaveDefaults(queue.name(), ticket, error))
+        if (exitCode == 0 && options.saveDefaults && !CupsSaveDefaults(options.printer, ticket, error, &options.job, options.timeout))
             exitCode = Fail(error);
         if (options.ticketOut != "-" && !options.summary && !options.controls && options.print.empty() &&
             !options.saveDefaults) {
@@ -338,10 +339,7 @@ int Run(Options &options)
 int main(int argc, char **argv)
 {
     Options options;
-    std::string error;
-    if (!ParseArguments(argc, argv, options, error)) {
-        std::cerr << "colorpane: " << error << "\n" << kUsage << kWindowActionsUsage;
-        return 2;
-    }
+    if (int status = ParseArguments(argc, argv, options); status >= 0)
+        return status;
     return Run(options);
 }

@@ -515,11 +515,17 @@ void PrintDialog::print()
     pane_.pde->Sync(context_, session_->session(), false);
     HostError error;
     // As lp, the queue's saved options and defaults go with the job unless named.
-    std::map<std::string, std::string> options = jobPanes_->jobOptions();
+    JobOptions flags;
+    for (const auto &[name, value] : jobPanes_->jobOptions())
+        flags.options.emplace_back(name, value);
+    std::map<std::string, std::string> saved;
     for (const auto &[name, value] : queue_->options())
         if (!IsPaneTicketKey(name))
-            options.emplace(name, value);
-    int job = CupsPrintWithTicket(queue_->name(), options_.file, session_->ticket(), options, error);
+            saved.emplace(name, value);
+    CupsJobExtras extras;
+    extras.job = &flags;
+    extras.destOptions = &saved;
+    int job = CupsPrintWithTicket(queue_->name(), options_.file, session_->ticket(), error, extras);
     if (job == 0) {
         showFailure(error);
         return;
@@ -539,7 +545,10 @@ void PrintDialog::saveDefaults()
         return;
     pane_.pde->Sync(context_, session_->session(), false);
     HostError error;
-    if (CupsSaveDefaults(queue_->name(), session_->ticket(), jobPanes_->savedOptions(), error))
+    JobOptions flags;
+    for (const auto &[name, value] : jobPanes_->savedOptions())
+        flags.options.emplace_back(name, value);
+    if (CupsSaveDefaults(queue_->name(), session_->ticket(), error, &flags))
         setStatus(DialogText("Saved these options as your defaults for %1.").arg(QString::fromStdString(queue_->name())));
     else
         showFailure(error);

@@ -8,14 +8,15 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include "CupsConnection.h"
 #include "HostError.h"
+#include "JobOptions.h"
 
-// Adds the ticket's pane entries (string values only) to the queue's saved
-// options and writes the user's lpoptions with libcups; every other saved
-// option and destination stays as it was.  False with status 4 and CUPS's
-// reason when the queue is gone or the file cannot be written.
-bool CupsSaveDefaults(const std::string &queue, CFDictionaryRef ticket, HostError &error);
-// As above, and also saves others (a print dialog's other options, such as
-// PageSize or sides) for the queue.
-bool CupsSaveDefaults(const std::string &queue, CFDictionaryRef ticket,
-                      const std::map<std::string, std::string> &others, HostError &error);
+// Adds the -o options of job (when given), then the ticket's pane entries
+// (string values only), to the queue's saved options and writes the user's
+// lpoptions with libcups; every other saved option and destination stays as
+// it was.  False with status 4 and the real reason when the queue is gone,
+// the scheduler does not answer within timeout seconds, or the file cannot be
+// written.
+bool CupsSaveDefaults(const std::string &queue, CFDictionaryRef ticket, HostError &error,
+                      const JobOptions *job = nullptr, int timeout = kCupsDefaultTimeout);

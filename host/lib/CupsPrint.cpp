@@ -11,30 +11,28 @@
 
 namespace {
 
-// True when file can be opened for reading and is not a folder; otherwise
-// false with the reason.
-bool bReadable(const std::string &file, std::string &reason)
+// Opens file for printing without blocking (a FIFO would wait for a writer);
+// only a regular file is taken.  -1 with the reason otherwise.
+int sOpenRegular(const std::string &file, std::string &reason)
 {
-    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         reason = std::strerror(errno);
-        return false;
+        return -1;
     }
     struct stat info {};
-    bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-    close(fd);
-    if (folder)
-        reason = "it is a folder";
-    return !folder;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+        close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
-} // namespace
-
-// Builds the job options from the ticket's string entries; returns their count.
-int CupsJobOptionsFromTicket(CFDictionaryRef ticket, cups_option_t **options)
+// Adds the ticket's entries and print-color-mode to the list.
+int sAddTicket(CFDictionaryRef ticket, int count, cups_option_t **options)
 {
-    *options = nullptr;
-    int count = 0;
     bool gray = false;
     for (const auto &[key, value] : TicketStrings(ticket)) {
         count = cupsAddOption(key.c_str(), value.c_str(), count, options);
@@ -44,31 +42,76 @@ int CupsJobOptionsFromTicket(CFDictionaryRef ticket, cups_option_t **options)
     return cupsAddOption("print-color-mode", gray ? "monochrome" : "color", count, options);
 }
 
-// Checks the file, then prints it with cupsPrintFile2; the job ID or 0.
-int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket, HostError &error)
+// Sends the document's bytes from fd as the job's only document; true when
+// the scheduler took it all.
+bool sSendDocument(http_t *http, const std::string &queue, int job, int fd, const char *docname, const char *format)
 {
-    return CupsPrintWithTicket(queue, file, ticket, {}, error);
+    if (cupsStartDocument(http, queue.c_str(), job, docname, format, 1) != HTTP_STATUS_CONTINUE)
+        return false;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        if (cupsWriteRequestData(http, buffer, size_t(n)) != HTTP_STATUS_CONTINUE)
+            return false;
+    }
+    return cupsFinishDocument(http, queue.c_str()) == IPP_STATUS_OK;
 }
 
-int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket,
-                        const std::map<std::string, std::string> &others, HostError &error)
+} // namespace
+
+// Builds the job options from the ticket's string entries; returns their count.
+int CupsJobOptionsFromTicket(CFDictionaryRef ticket, cups_option_t **options)
 {
+    *options = nullptr;
+    return sAddTicket(ticket, 0, options);
+}
+
+// Checks the file, then creates the job and sends the file, as lp does.
+int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket, HostError &error,
+                        const CupsJobExtras &extras)
+{
+    bool standardInput = file == "-";
     std::string reason;
-    if (!bReadable(file, reason)) {
+    int fd = standardInput ? STDIN_FILENO : sOpenRegular(file, reason);
+    if (fd < 0) {
         HostFail(error, kHostPrintFailed, "cannot print " + file + ": " + reason);
         return 0;
     }
     cups_option_t *options = nullptr;
-    int count = CupsJobOptionsFromTicket(ticket, &options);
-    for (const auto &[name, value] : others)
-        if (name != "print-color-mode")
-            count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
-    std::string title = file.substr(file.rfind('/') + 1);
-    int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), file.c_str(), title.c_str(), count, options);
+    int count = extras.job != nullptr ? JobOptionsToCups(*extras.job, 0, &options) : 0;
+    count = sAddTicket(ticket, count, &options);
+    if (extras.destOptions != nullptr)
+        for (const auto &[name, value] : *extras.destOptions)
+            if (cupsGetOption(name.c_str(), count, options) == nullptr)
+                count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+
+    std::string title = standardInput ? "(stdin)" : file.substr(file.rfind('/') + 1);
+    const char *format = cupsGetOption("document-format", count, options);
+    int job = 0;
+    std::string problem;
+    if (http_t *http = CupsConnect(extras.timeout, error); http != nullptr) {
+        job = cupsCreateJob(http, queue.c_str(), title.c_str(), count, options);
+        if (job > 0 && !sSendDocument(http, queue, job, fd, standardInput ? nullptr : title.c_str(),
+                                      format != nullptr ? format : CUPS_FORMAT_AUTO)) {
+            problem = CupsRequestProblem(http);
+            cupsCancelJob2(http, queue.c_str(), job, 0);
+            job = 0;
+        } else if (job <= 0) {
+            problem = CupsRequestProblem(http);
+        }
+        httpClose(http);
+    } else {
+        problem = error.message;
+    }
     cupsFreeOptions(count, options);
+    if (!standardInput)
+        close(fd);
     if (job <= 0) {
-        HostFail(error, kHostPrintFailed, "CUPS did not take " + file + " for queue '" + queue +
-                                              "': " + cupsLastErrorString());
+        HostFail(error, kHostPrintFailed, "CUPS did not take " + file + " for queue '" + queue + "': " + problem);
         return 0;
     }
     return job;

@@ -7,7 +7,9 @@
 #include <CoreFoundation/CoreFoundation.h>
 #include <cups/cups.h>
 
+#include "CupsConnection.h"
 #include "HostError.h"
+#include "JobOptions.h"
 
 // The job options that ticket stands for: every entry whose value is a string
 // as KEY=VALUE (the PPD options and the profile options' "Custom" and
@@ -16,12 +18,17 @@
 // caller frees *options with cupsFreeOptions.
 int CupsJobOptionsFromTicket(CFDictionaryRef ticket, cups_option_t **options);
 
-// Submits file to queue with the ticket's job options; returns the job ID, or
-// 0 with status 4 and CUPS's reason (or the file's) in error.
-int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket, HostError &error);
+// What goes with a job beside the ticket.
+struct CupsJobExtras {
+    // lp's flags; the ticket's entries and print-color-mode win over them.
+    const JobOptions *job = nullptr;
+    // The destination's saved options, added where nothing else names them, as lp does.
+    const std::map<std::string, std::string> *destOptions = nullptr;
+    int timeout = kCupsDefaultTimeout;  // seconds each request may wait for the scheduler
+};
 
-// As above, with the print dialog's other job options (copies, page ranges,
-// paper, the printer's other options) added to the ticket's; the pane's
-// print-color-mode stays.
-int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket,
-                        const std::map<std::string, std::string> &others, HostError &error);
+// Submits file (a regular file, or standard input for "-") to queue with the
+// ticket's job options and the extras; returns the job ID, or 0 with status 4
+// and CUPS's reason (or the file's) in error.
+int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket, HostError &error,
+                        const CupsJobExtras &extras = {});

@@ -4,6 +4,7 @@
 
 #include <cups/cups.h>
 
+#include "CupsConnection.h"
 #include "PaneKeys.h"
 #include "TicketJson.h"
 
@@ -13,26 +14,23 @@ CupsPrinter::~CupsPrinter()
         unlink(ppdFile_.c_str());
 }
 
-namespace {
-
-// The scheduler libcups chooses, as a person writes it: HOST:PORT or a socket path.
-std::string sSchedulerName()
-{
-    const char *server = cupsServer();
-    return server[0] == '/' ? server : std::string(server) + ":" + std::to_string(ippPort());
-}
-
-} // namespace
-
 // Connects to the scheduler, finds the destination (with the user's lpoptions
 // merged in by libcups), keeps its options and device URI, and copies its
 // PPD; true on success.
 bool CupsPrinter::Open(const std::string &queue, HostError &error)
 {
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    if (!CupsCheckOptionFiles(error))
+        return false;
+    http_t *http = CupsConnect(timeout_, error);
     if (http == nullptr)
-        return HostFail(error, kHostBadInput, "cannot reach the CUPS scheduler " + sSchedulerName() + ": " +
-                                                  cupsLastErrorString());
+        return false;
+    // libcups looks a destination up partly on a connection of its own,
+    // which waits minutes for a silent scheduler: ask on the bounded one first.
+    if (!bSchedulerAnswers(http)) {
+        HostFail(error, kHostBadInput, "cannot look up the CUPS queue '" + queue + "': " + CupsRequestProblem(http));
+        httpClose(http);
+        return false;
+    }
     bool found = bReadQueue(http, queue, error);
     httpClose(http);
     return found;
@@ -41,13 +39,18 @@ bool CupsPrinter::Open(const std::string &queue, HostError &error)
 // Reads the queue's destination and PPD over http; true on success.
 bool CupsPrinter::bReadQueue(http_t *http, const std::string &queue, HostError &error)
 {
-    cups_dest_t *dest = cupsGetNamedDest(http, queue.c_str(), nullptr);
+    // QUEUE/INSTANCE names one of the user's instances of the queue, as with lp.
+    size_t slash = queue.find('/');
+    std::string instance = slash == std::string::npos ? "" : queue.substr(slash + 1);
+    cups_dest_t *dest = cupsGetNamedDest(http, queue.substr(0, slash).c_str(), instance.empty() ? nullptr : instance.c_str());
     if (dest == nullptr) {
+        // libcups says "not found" also when the scheduler went away during
+        // the request; the connection tells which.
         ipp_status_t status = cupsLastError();
-        if (status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND)
-            return HostFail(error, kHostBadInput, "no CUPS queue named '" + queue + "' on " + sSchedulerName());
-        return HostFail(error, kHostBadInput, "the CUPS scheduler " + sSchedulerName() + " did not answer for queue '" +
-                                                  queue + "': " + cupsLastErrorString());
+        if (httpError(http) == 0 && (status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND) &&
+            bSchedulerAnswers(http))
+            return HostFail(error, kHostBadInput, "no CUPS queue named '" + queue + "' on " + CupsSchedulerName());
+        return HostFail(error, kHostBadInput, "cannot look up the CUPS queue '" + queue + "': " + CupsRequestProblem(http));
     }
     name_ = dest->name;
     options_.clear();
@@ -69,10 +72,19 @@ bool CupsPrinter::bReadQueue(http_t *http, const std::string &queue, HostError &
             return HostFail(error, kHostOtherModel,
                             "the CUPS queue '" + name_ + "' has no PPD, so it is not the supported printer model");
         return HostFail(error, kHostBadInput, "cannot fetch the PPD of the CUPS queue '" + name_ +
-                                                  "': " + cupsLastErrorString());
+                                                  "': " + CupsRequestProblem(http));
     }
     ppdFile_ = file;
     return true;
+}
+
+// Asks the scheduler for its default destination, which any running
+// scheduler answers (with a queue or "not found"); false when it does not.
+bool CupsPrinter::bSchedulerAnswers(http_t *http)
+{
+    ipp_t *response = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    ippDelete(response);
+    return response != nullptr;
 }
 
 // Returns the queue as a printer of a printing session.

@@ -11,6 +11,7 @@
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
+#include "CupsConnection.h"
 #include "HostError.h"
 #include "HostSession.h"
 
@@ -25,6 +26,10 @@ public:
     // with status 2 for an unknown queue or an unreachable scheduler, status 3
     // for a queue without a PPD, and CUPS's own reason in the message.
     bool Open(const std::string &queue, HostError &error);
+
+    // How long each request to the scheduler may wait for an answer.
+    void SetTimeout(int seconds) { timeout_ = seconds; }
+    int timeout() const { return timeout_; }
 
     const std::string &name() const { return name_; }
     const std::string &ppdFile() const { return ppdFile_; }
@@ -43,10 +48,12 @@ public:
 
 private:
     bool bReadQueue(http_t *http, const std::string &queue, HostError &error);
+    static bool bSchedulerAnswers(http_t *http);
 
     std::string name_;
     std::string ppdFile_;
     std::string deviceURI_;
     bool stopped_ = false;
+    int timeout_ = kCupsDefaultTimeout;
     std::map<std::string, std::string> options_;
 };

@@ -51,6 +51,16 @@ bool TicketLoadJson(const std::string &file, CFMutableDictionaryRef dict, HostEr
     if (!json.is_object())
         return HostFail(error, kHostBadInput, "the ticket file " + file + " must hold one JSON object");
     for (auto it = json.begin(); it != json.end(); ++it) {
+        // A NUL would cut the key or value short and store another entry.
+        if (it.key().find('\0') != std::string::npos ||
+            (it.value().is_string() && it.value().get_ref<const std::string &>().find('\0') != std::string::npos)) {
+            std::string shown;
+            for (char c : it.key())
+                shown += c == '\0' ? std::string("\\u0000") : std::string(1, c);
+            return HostFail(error, kHostBadInput,
+                            "the ticket entry '" + shown + "' holds a NUL character (\\u0000) in its " +
+                                (it.key().find('\0') != std::string::npos ? "name" : "value"));
+        }
         CFStringRef key = HostMakeString(it.key());
         CFTypeRef value = nullptr;
         const nlohmann::json &v = it.value();

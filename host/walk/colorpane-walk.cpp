@@ -10,6 +10,7 @@
 #include <CoreFoundation/CoreFoundation.h>
 #include <Printing/Printing.h>
 
+#include "CommandLine.h"
 #include "CustomContext.h"
 #include "HostStrings.h"
 #include "InstallLayout.h"
@@ -20,42 +21,28 @@
 
 namespace {
 
-const char *const kUsage = "usage: colorpane-walk --device-uri URI [--ppd FILE] [--home DIR]\n";
-
 struct Options {
     std::string deviceURI;
     std::string ppd = HostSamplePPD(QV_SAMPLE_PPD);
     std::string home;
 };
 
-// Reads the command line; false with a one-line reason in error.
-bool bParseArguments(int argc, char **argv, Options &options, std::string &error, bool &help)
+// Reads the command line; -1 when the program goes on, else its exit status.
+int ParseArguments(int argc, char **argv, Options &options)
 {
-    for (int i = 1; i < argc; i++) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            help = true;
-            return true;
-        }
-        std::string *target = arg == "--device-uri" ? &options.deviceURI
-                              : arg == "--ppd"      ? &options.ppd
-                              : arg == "--home"     ? &options.home
-                                                    : nullptr;
-        if (target == nullptr) {
-            error = "unknown argument " + arg;
-            return false;
-        }
-        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-            error = arg + " needs a value";
-            return false;
-        }
-        *target = argv[++i];
-    }
-    if (options.deviceURI.empty()) {
-        error = "--device-uri is required";
-        return false;
-    }
-    return true;
+    CommandLine line("colorpane-walk",
+                     "Walks a printer's profile table once, merges it into the user's profile list, "
+                     "and prints the three profile lists.",
+                     "0 done, 1 the list could not be set up or written, 2 bad command line.");
+    line.AddValue("--device-uri", options.deviceURI, "URI", "The printer's device URI (required)", kGroupPrinter);
+    line.AddValue("--ppd", options.ppd, "FILE", "The printer's PPD file (default: the sample PPD)", kGroupPrinter);
+    line.AddValue("--home", options.home, "DIR", "The home folder whose profile list is merged and read",
+                  kGroupPrinter);
+    if (int status = line.Parse(argc, argv); status >= 0)
+        return status;
+    if (options.deviceURI.empty())
+        return line.Fail("--device-uri is required");
+    return -1;
 }
 
 CFStringRef CreateString(const std::string &text)
@@ -86,16 +73,8 @@ void vPrintList(const char *className, const ProfileList &list)
 int main(int argc, char **argv)
 {
     Options options;
-    std::string error;
-    bool help = false;
-    if (!bParseArguments(argc, argv, options, error, help)) {
-        std::fprintf(stderr, "colorpane-walk: %s (see --help)\n", error.c_str());
-        return 2;
-    }
-    if (help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+    if (int status = ParseArguments(argc, argv, options); status >= 0)
+        return status;
     if (!options.home.empty())
         PMHostSetUserHomeDirectory(options.home.c_str());
 

@@ -11,6 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "CupsTestServer.h"
@@ -188,6 +193,53 @@ TEST_F(CupsQueue, SavedDefaultsShowInLpoptionsAndTheNextTicket)
     EXPECT_NE(next.out.find("EconoMode\tOn"), std::string::npos) << next.out;
 }
 
+// lp's flags go with the job as lp sends them, and a pane option given with
+// -o is a choice in the ticket before the pane opens.
+TEST_F(CupsQueue, LpFlagsMakeTheJobLpMakes)
+{
+    std::string ticketFile = server->folder() + "/flags.json";
+    size_t before = server->WaitForJobs(0).size();
+    Run run = Colorpane("-d record -n 2 -P 2 -o PageSize=Letter -o 'sides=two-sided-long-edge collate' "
+                        "-o VxBrightness=Plus2 --ticket-out " + ticketFile + " --print " + Page());
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json ticket = nlohmann::json::parse(sReadFile(ticketFile));
+    EXPECT_EQ(ticket["VxBrightness"], "Plus2");
+    std::string lp = "lp -d record -n 2 -P 2 -o PageSize=Letter -o 'sides=two-sided-long-edge collate' "
+                     "-o print-color-mode=color";
+    for (const auto &[key, value] : ticket.items())
+        lp += " -o " + key + "=" + value.get<std::string>();
+    ASSERT_EQ(server->Run(lp + " " + Page()).status, 0);
+    // Standard input prints too.
+    Run piped = Colorpane("-d record -n 2 -P 2 -o PageSize=Letter -o 'sides=two-sided-long-edge collate' "
+                          "-o VxBrightness=Plus2 --print - < " + Page());
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    ASSERT_EQ(server->Run(lp + " < " + Page()).status, 0);
+    std::vector<std::string> jobs = server->WaitForJobs(before + 4);
+    ASSERT_EQ(jobs.size(), before + 4);
+
+    // The jobs differ only in what the scheduler stamps on each (identity,
+    // times) and in the document name, which standard input has not.
+    auto stamped = [](std::string job) {
+        for (const char *word : {" job-uuid=", " time-at-", " date-time-at-", " document-name-supplied="})
+            for (size_t at; (at = job.find(word)) != std::string::npos;)
+                job.erase(at, job.find_first_of(" \n", at + 1) - at);
+        return job;
+    };
+    const std::string pane = stamped(jobs[before]), byLp = stamped(jobs[before + 1]);
+    EXPECT_TRUE(pane == byLp) << pane.substr(0, 3000) << "\n----\n" << byLp.substr(0, 3000);
+    EXPECT_TRUE(stamped(jobs[before + 2]) == stamped(jobs[before + 3]));
+    std::set<std::string> options = RecordedOptions(pane);
+    for (const char *expected : {"page-ranges=2", "PageSize=Letter", "sides=two-sided-long-edge", "collate",
+                                 "VxBrightness=Plus2", "print-color-mode=color"})
+        EXPECT_EQ(options.count(expected), 1u) << expected << " in " << pane.substr(0, 2000);
+    std::vector<std::string> all = CupsJobFeatures(pane);
+    std::set<std::string> features(all.begin(), all.end());
+    EXPECT_EQ(std::count_if(features.begin(), features.end(),
+                            [](const std::string &f) { return f.rfind("%%BeginFeature: *Vx", 0) == 0; }),
+              27);
+    EXPECT_NE(std::find(features.begin(), features.end(), "%%BeginFeature: *PageSize Letter"), features.end());
+}
+
 TEST_F(CupsQueue, RefusalsEndWithTheirStatuses)
 {
     struct Case {
@@ -205,12 +257,60 @@ TEST_F(CupsQueue, RefusalsEndWithTheirStatuses)
         {"folder to print", "--printer qv17 --print " + server->folder(), 4, "it is a folder"},
         {"print without a queue", "--ppd " + kSample + " --print " + Page(), 2, "--print needs --printer QUEUE"},
         {"stopped queue keeps the job", "--printer paused --print " + Page(), 0, "is stopped; job"},
+        {"empty file name to print", "--printer qv17 --print ''", 2, "--print needs a value"},
+        {"FIFO to print", "--printer qv17 --print " + server->folder() + "/fifo", 4, "it is not a regular file"},
+        {"endless device to print", "--printer qv17 --print /dev/zero", 4, "it is not a regular file"},
+        {"bad page list", "-d qv17 -P 3-1 --print " + Page(), 2, "bad page list '3-1'"},
+        {"two queues", "-d qv17 --printer record --summary", 2, "-d and --printer name two queues"},
     };
+    ASSERT_EQ(server->Run("rm -f " + server->folder() + "/fifo && mkfifo " + server->folder() + "/fifo").status, 0);
     for (const Case &c : cases) {
         Run run = Colorpane(c.args, std::string(c.what) == "no scheduler" ? "CUPS_SERVER=127.0.0.1:1" : "");
         EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
     }
+}
+
+// A scheduler that never answers, or one that is stopped, and files libcups
+// would block on or cannot write, end with their real reason.
+TEST_F(CupsQueue, SchedulerAndOptionFileProblemsNameTheRealCause)
+{
+    // A socket that listens but never accepts: connecting works, no answer comes.
+    int silent = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr *>(&address), size), 0);
+    ASSERT_EQ(listen(silent, 8), 0);
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr *>(&address), &size), 0);
+    std::string silentServer = "CUPS_SERVER=127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+    std::string folder = server->folder();
+    ASSERT_EQ(server->Run("mkdir -p " + folder + "/fifohome/.cups " + folder + "/filehome && mkfifo " + folder +
+                          "/fifohome/.cups/lpoptions && touch " + folder + "/filehome/.cups")
+                  .status,
+              0);
+    struct Case {
+        const char *what;
+        std::string environment, args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"scheduler that never answers", silentServer, "--timeout 1 --printer qv17 --summary", 2,
+         "the CUPS scheduler 127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + " did not answer in time"},
+        {"lpoptions that is a FIFO", "HOME=" + folder + "/fifohome", "--printer qv17 --summary", 2,
+         "the saved options file " + folder + "/fifohome/.cups/lpoptions is not a regular file"},
+        {"~/.cups that is a file", "HOME=" + folder + "/filehome", "--printer qv17 --save-defaults", 4,
+         folder + "/filehome/.cups is not a folder"},
+    };
+    for (const Case &c : cases) {
+        Run run = Colorpane(c.args, c.environment);
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(run.err.find("successful-ok"), std::string::npos) << c.what << ": " << run.err;
+    }
+    close(silent);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST(WalkProgramTest, BadCommandLinesExitWithTwoAndOneLine)
         {"--ppd /dev/null", "--device-uri is required"},
         {"--device-uri", "--device-uri needs a value"},
         {"--device-uri ''", "--device-uri needs a value"},
-        {"--verbose --device-uri socket://127.0.0.1", "unknown argument --verbose"},
+        {"--verbose --device-uri socket://127.0.0.1", "unknown option '--verbose'"},
         {"--device-uri socket://127.0.0.1 --home", "--home needs a value"},
     };
     for (auto t : table) {
@@ -76,7 +76,8 @@ TEST(WalkProgramTest, HelpPrintsTheUsage)
 {
     Outcome outcome = RunWalkProgram("--help");
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, "usage: colorpane-walk --device-uri URI [--ppd FILE] [--home DIR]\n");
+    for (const char *option : {"--device-uri URI", "--ppd FILE", "--home DIR", "--version"})
+        EXPECT_NE(outcome.out.find(option), std::string::npos) << option << " in " << outcome.out;
 }
 
 // Profile list files that cannot be written: the merge's write fails, the

@@ -97,6 +97,13 @@ TEST(Colorpane, RefusesWhatItCannotUse)
          "the device URI 'no uri here' is not a URI"},
         {"PPD and queue together", "--ppd " + kSample + " --printer qv17", 2, "name two printers"},
         {"saving without a queue", "--ppd " + kSample + " --save-defaults", 2, "--save-defaults needs --printer QUEUE"},
+        // An empty home would be the real home.
+        {"empty home", "--ppd " + kSample + " --home ''", 2, "--home needs a value"},
+        {"stray word", "--ppd " + kSample + " extra", 2, "unexpected argument 'extra'"},
+        {"ticket key with an escaped NUL",
+         "--ppd " + kSample + " --ticket-in " QV_SOURCE_DIR "/tests/host/fixtures/nul-key.json --ticket-out -", 2,
+         "holds a NUL character"},
+        {"bad copies", "--ppd " + kSample + " -n 0", 2, "bad copies '0'"},
     };
     for (const Case &c : cases) {
         RunResult run = Colorpane(c.args);
@@ -105,6 +112,27 @@ TEST(Colorpane, RefusesWhatItCannotUse)
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n') >= 1, true) << c.what;
         EXPECT_EQ(run.out, "") << c.what;
     }
+}
+
+TEST(Colorpane, HelpAndVersion)
+{
+    RunResult help = Colorpane("--help");
+    EXPECT_EQ(help.status, 0) << help.err;
+    for (const char *group : {"Printer:", "Ticket:", "Output:", "Profile Management window actions", "lp's job flags:"})
+        EXPECT_NE(help.out.find(group), std::string::npos) << group;
+    EXPECT_NE(help.out.find("-o NAME[=VALUE]"), std::string::npos);
+    RunResult version = Colorpane("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "colorpane " QV_VERSION "\n");
+}
+
+// A pane option given with -o is in the ticket before the pane opens.
+TEST(Colorpane, PaneOptionOfDashOIsAChoiceInTheTicket)
+{
+    RunResult run = Colorpane("--ppd " + kSample + " -o VxBrightness=Plus2 -o media=A4 --summary --ticket-out -");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"VxBrightness\": \"Plus2\""), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("media"), std::string::npos) << run.out;
 }
 
 // The pane copies the PPD path into a 100-byte ASCII buffer; the host hands it
