@@ -33,7 +33,8 @@ int ParseArguments(int argc, char **argv, Options &options)
     CommandLine line("colorpane-walk",
                      "Walks a printer's profile table once, merges it into the user's profile list, "
                      "and prints the three profile lists.",
-                     "0 done, 1 the list could not be set up or written, 2 bad command line.");
+                     "0 done, 1 the list could not be set up or written, 2 bad command line, "
+                     "3 the printer did not answer (the lists are merged and printed all the same).");
     line.AddValue("--device-uri", options.deviceURI, "URI", "The printer's device URI (required)", kGroupPrinter);
     line.AddValue("--ppd", options.ppd, "FILE", "The printer's PPD file (default: the sample PPD)", kGroupPrinter);
     line.AddValue("--home", options.home, "DIR", "The home folder whose profile list is merged and read",
