@@ -220,7 +220,8 @@ const ParsedCopy &CurrentParsedCopy()
     }
     gParsed.Clear();
     gParsed.path = path;
-    // Kept between reads: fresh memory of this size costs page faults.
+    // Kept between reads of a file that is still changing: fresh memory of
+    // this size costs page faults.
     static std::string bytes;
     ProfileFileIdentity identity{};
     ProfileFileState state = iProfileReadRegularFile(path, &bytes, &identity);
@@ -232,8 +233,13 @@ const ParsedCopy &CurrentParsedCopy()
     vParse(bytes, &gParsed);
     gParsed.identity = identity;
     gParsed.racy = NowNs() - identity.ctimeNs < kRacyNs;
-    if (gParsed.racy)
+    if (gParsed.racy) {
         gParsed.bytes.swap(bytes);
+    } else {
+        // A settled file is not read again until it changes: its bytes are
+        // given back rather than held for the life of the process.
+        std::string().swap(bytes);
+    }
     gParsed.valid = true;
     return gParsed;
 }
@@ -274,8 +280,10 @@ ProfileFileState iProfileReadRegularFile(const char *path, std::string *bytes, P
         return kProfileFileUnusable;
     }
     // The bytes are read over what a reused buffer holds: only its growth is
-    // cleared first, not the whole file's size on every read.
-    bytes->resize(static_cast<size_t>(info.st_size));
+    // cleared first, not the whole file's size on every read.  One byte more
+    // than the file's size lets the read that finds its end do so without
+    // growing (and copying) the buffer.
+    bytes->resize(static_cast<size_t>(info.st_size) + 1);
     size_t done = 0;
     bool ok = true;
     while (ok) {

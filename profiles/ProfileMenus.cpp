@@ -45,14 +45,6 @@ static SInt32 iListedSlots(const ProfileList *list)
     return list->iNum < kProfileListSlots ? list->iNum : kProfileListSlots;
 }
 
-// Copies a 32-byte text field into a terminated buffer of its size + 1.
-static void vCopyField(char (&out)[kProfileTextSize + 1], const char *field)
-{
-    const size_t length = strnlen(field, kProfileTextSize);
-    memcpy(out, field, length);
-    out[length] = '\0';
-}
-
 // Cuts a trailing UTF-8 sequence that truncation left incomplete, so that
 // the shortened title still converts.
 static void vTrimPartialUTF8(char *text)
@@ -75,27 +67,58 @@ static void vTrimPartialUTF8(char *text)
         text[start - 1] = '\0';
 }
 
+// The localized location word of key ("Disk" or "Card") as UTF-8 in out;
+// false when it cannot be had.
+static bool bCopyLocationWord(CFBundleRef bundle, CFStringRef key, char (&out)[kProfileItemTitleSize])
+{
+    out[0] = '\0';
+    CFStringRef word = bundle != nullptr ? CFBundleCopyLocalizedString(bundle, key, key, CFSTR("Localizable")) : nullptr;
+    if (word == nullptr)
+        return false;
+    const bool have = CFStringGetCString(word, out, sizeof out, kCFStringEncodingUTF8);
+    CFRelease(word);
+    return have;
+}
+
+// The words that end the titles of one menu, looked up once per menu: a
+// full list makes hundreds of titles from the same two words.
+struct LocationWords {
+    bool haveDisk = false, haveCard = false;
+    char disk[kProfileItemTitleSize];
+    char card[kProfileItemTitleSize];
+};
+
+// Appends up to n bytes of text at *at, keeping room for the terminator at
+// end; false when text did not fit whole.
+static bool bAppendBounded(char *&at, char *end, const char *text, size_t n)
+{
+    const size_t room = static_cast<size_t>(end - at) - 1;
+    const size_t put = n < room ? n : room;
+    memcpy(at, text, put);
+    at += put;
+    *at = '\0';
+    return put == n;
+}
+
 // The menu title of a custom profile: "FileName (ProfileName) Location" with
 // the localized "Disk" or "Card"; an empty string when the location word or
 // the title cannot be had.  The caller releases it; null without memory.
-static CFStringRef CreateProfileItemTitle(const ProfileEntry &entry)
+static CFStringRef CreateProfileItemTitle(const ProfileEntry &entry, const LocationWords &words)
 {
-    CFStringRef key = entry.Location == kProfileLocationDisk ? CFSTR("Disk") : CFSTR("Card");
-    CFBundleRef bundle = MyGetBundle();
-    CFStringRef word = bundle != nullptr ? CFBundleCopyLocalizedString(bundle, key, key, CFSTR("Localizable")) : nullptr;
-    char location[kProfileItemTitleSize] = "";
-    const bool haveWord = word != nullptr && CFStringGetCString(word, location, sizeof location, kCFStringEncodingUTF8);
-    if (word != nullptr)
-        CFRelease(word);
-
+    const bool disk = entry.Location == kProfileLocationDisk;
     CFStringRef title = nullptr;
-    if (haveWord) {
-        char fileName[kProfileTextSize + 1];
-        char profileName[kProfileTextSize + 1];
-        vCopyField(fileName, entry.FileName);
-        vCopyField(profileName, entry.ProfileName);
+    if (disk ? words.haveDisk : words.haveCard) {
+        const char *location = disk ? words.disk : words.card;
+        // The title is cut to the buffer's size, and a UTF-8 sequence the
+        // cut left incomplete is dropped.
         char text[kProfileItemTitleSize];
-        if (snprintf(text, sizeof text, "%s (%s) %s", fileName, profileName, location) >= (int)sizeof text)
+        char *at = text;
+        char *const end = text + sizeof text;
+        const bool whole = bAppendBounded(at, end, entry.FileName, strnlen(entry.FileName, kProfileTextSize)) &&
+                           bAppendBounded(at, end, " (", 2) &&
+                           bAppendBounded(at, end, entry.ProfileName, strnlen(entry.ProfileName, kProfileTextSize)) &&
+                           bAppendBounded(at, end, ") ", 2) && bAppendBounded(at, end, location, strlen(location));
+        if (!whole)
             vTrimPartialUTF8(text);
         title = CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8);
     }
@@ -114,11 +137,15 @@ void AppendMenuFromInfoPlist(ControlRef popup, MenuRef menu, CFArrayRef choices,
     const SInt32 slots = iListedSlots(list);
     if (slots == 0)
         return;
+    LocationWords words;
+    CFBundleRef bundle = MyGetBundle();
+    words.haveDisk = bCopyLocationWord(bundle, CFSTR("Disk"), words.disk);
+    words.haveCard = bCopyLocationWord(bundle, CFSTR("Card"), words.card);
     SInt32 appended = 0;
     for (SInt32 i = 0; i < slots; ++i) {
         if (!bIsListedEntry(list->entry[i]))
             continue;
-        CFStringRef title = CreateProfileItemTitle(list->entry[i]);
+        CFStringRef title = CreateProfileItemTitle(list->entry[i], words);
         if (title == nullptr)
             continue;
         if (AppendMenuItemTextWithCFString(menu, title, 0, 0, nullptr) == noErr)

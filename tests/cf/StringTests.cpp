@@ -200,6 +200,24 @@ TEST_F(StringTest, MutableEditing)
     EXPECT_EQ(CFStringGetCharacterAtIndex(m, 99), 0);
 }
 
+// A copy keeps its text: a copy of a mutable string does not follow later
+// edits, and a copy of an immutable one outlives its source's release.
+TEST_F(StringTest, CopiesKeepTheirText)
+{
+    CFHold<CFMutableStringRef> m(CFStringCreateMutable(nullptr, 0));
+    CFStringAppendCString(m, "before", kCFStringEncodingUTF8);
+    CFHold<CFStringRef> ofMutable(CFStringCreateCopy(nullptr, m));
+    CFStringAppendCString(m, " and after", kCFStringEncodingUTF8);
+    EXPECT_EQ(utf8(ofMutable), "before");
+    CFStringAppendCString(const_cast<CFMutableStringRef>(ofMutable.get()), "!", kCFStringEncodingUTF8);
+    EXPECT_EQ(utf8(ofMutable), "before"); // a copy is immutable
+
+    CFStringRef source = makeUTF8("caf\xC3\xA9");
+    CFHold<CFStringRef> ofImmutable(CFStringCreateCopy(nullptr, source));
+    CFRelease(source);
+    EXPECT_EQ(utf8(ofImmutable), "caf\xC3\xA9");
+}
+
 TEST_F(StringTest, CompareAndPrefix)
 {
     EXPECT_EQ(CFStringCompare(CFSTR("abc"), CFSTR("abd"), 0), kCFCompareLessThan);

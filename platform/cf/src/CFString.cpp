@@ -113,7 +113,8 @@ CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar *chars, C
     return cfMakeString(std::u16string(reinterpret_cast<const char16_t *>(chars), size_t(numChars)));
 }
 
-// Constants are shared; any other string is copied into a new immutable one.
+// An immutable string is shared (constants as they are, others retained):
+// it never changes.  A mutable one is copied into a new immutable string.
 CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef str)
 {
     const __CFString *s = cfString(str);
@@ -121,6 +122,8 @@ CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef str)
         return nullptr;
     if (s->immortal)
         return str;
+    if (!s->isMutable)
+        return static_cast<CFStringRef>(CFRetain(str));
     return cfMakeString(s->text);
 }
 
