@@ -3,11 +3,19 @@
 #include "DialogFixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sys/wait.h>
 
 TEST_F(DialogTest, WidgetsMirrorTheModelAndFollowItsChanges)
@@ -184,4 +192,49 @@ TEST_F(DialogTest, SaysItLooksForProfilesWhileThePaneStarts)
     TKRemoveObserver(observer);
     EXPECT_EQ(seen.status, QString::fromUtf8("Looking for profiles on the printer…"));
     EXPECT_TRUE(dialog->status().isEmpty());
+}
+
+// A printer that takes the walk's requests and never answers (a bound UDP
+// port that nobody reads), with the SNMP library told to give up after one
+// second: the dialog says so under the pane, in the user's language.  A
+// printer without a network location is not walked and says nothing.
+TEST_F(DialogTest, SaysWhenThePrinterDidNotAnswer)
+{
+    int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    std::ofstream(home + "/snmp.conf") << "defaultPort " << ntohs(address.sin_port) << "\ntimeout 1\nretries 0\nmibs :\n";
+    setenv("SNMPCONFPATH", home.c_str(), 1);
+    setenv("SNMP_PERSISTENT_DIR", (home + "/snmp").c_str(), 1);
+
+    const struct {
+        const char *language;
+        const char *deviceURI;
+        const char *says;
+    } cases[] = {
+        {"en", "socket://127.0.0.1/", "The printer did not answer; showing the profiles known so far."},
+        {"ja", "socket://127.0.0.1/", "プリンタが応答しませんでした。これまでに分かっているプロファイルを表示しています。"},
+        {"en", "file:///dev/null", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.deviceURI);
+        CFBundleSetPreferredLanguages(c.language);
+        dialog = std::make_unique<PrintDialog>();
+        dialog->show();
+        DialogOptions options;
+        options.home = home;
+        options.bundle = QV_BUNDLE_DIR;
+        options.ppd = SamplePPD();
+        options.deviceURI = c.deviceURI;
+        HostError error;
+        ASSERT_TRUE(dialog->start(options, error)) << error.message;
+        EXPECT_EQ(dialog->walkNote(), QString::fromUtf8(c.says));
+        EXPECT_EQ(dialog->findChild<QLabel *>("WalkNote")->isVisibleTo(dialog.get()), *c.says != '\0');
+    }
+    close(silent);
 }
