@@ -128,10 +128,18 @@ TEST_F(DialogTest, BadInputEndsWithAClearMessage)
         int status;
         const char *says;
     } cases[] = {
-        {"--frobnicate", 2, "unknown option '--frobnicate'"},
+        {"--frobnicate", 2, "colorpane-dialog: unknown option '--frobnicate' (see --help)"},
         {"--ppd", 2, "--ppd needs a value"},
         {"--ppd a.ppd --printer QV17", 2, "two printers"},
+        {"-d QV17 --printer Other", 2, "-d and --printer name two queues"},
         {"--device-uri socket://x", 2, "--device-uri goes with --ppd"},
+        {"--pane colour", 2, "--pane is options, copies, paper, features or summary"},
+        {"--click QuickColorPopup=x", 2, "bad item number in --click QuickColorPopup=x"},
+        {"-n 0", 2, "bad copies '0'"},
+        {"-P 3-1", 2, "bad page list '3-1'"},
+        {"a.ps b.ps", 2, "unexpected argument 'b.ps'"},
+        {"--help", 0, "lp's job flags:\n  -d QUEUE"},
+        {"--version", 0, "colorpane-dialog " QV_VERSION "\n"},
         {"--ppd " + home + "/missing.ppd --home " + home + " --screenshot " + home + "/x.png", 2, "missing.ppd"},
         {"--ppd " + ppd + " --home " + home + " --screenshot " + home + "/x.png", 2, "broken.ppd"},
         {"--ppd " + other + " --home " + home + " --screenshot " + home + "/x.png", 3, "not for the supported printer"},
