@@ -67,8 +67,10 @@ int main(int argc, char **argv)
     const bool boxes = args.screenshot.empty() && QGuiApplication::platformName() != QLatin1String("offscreen");
     {
         PrintDialog dialog;
-        if (!args.screenshot.empty())
+        if (!args.screenshot.empty()) {
             dialog.modalWindows().setScreenshot(QString::fromStdString(args.screenshot));
+            dialog.modalWindows().setAlertBoxes(false);
+        }
         dialog.show();
         HostError failure;
         if (!dialog.start(args.dialog, failure))
