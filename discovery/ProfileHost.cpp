@@ -74,6 +74,8 @@ SInt32 GetProfilesFromMIB(CustomContext *context)
     VxPListSwapProfile(2);
     if (context == nullptr || context->printSession == nullptr)
         return 0;
+    // The host reads from the session whether this walk went unanswered.
+    PMSessionSetDataInSession(context->printSession, kPMPrinterDidNotAnswerKey, kCFBooleanFalse);
 
     char location[kNetLocationSize];
     if (!bCurrentNetLocation(context->printSession, location, sizeof location))
@@ -100,5 +102,7 @@ SInt32 GetProfilesFromMIB(CustomContext *context)
     char root[] = kProfileEntryOidText;
     char *argv[] = {program, output, communityFlag, community, versionFlag, version, host, root};
     mib_walk(8, argv);
+    if (bLastWalkUnanswered())
+        PMSessionSetDataInSession(context->printSession, kPMPrinterDidNotAnswerKey, kCFBooleanTrue);
     return 0;
 }

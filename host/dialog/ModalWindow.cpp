@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 
 #include <cstring>
 
@@ -61,12 +63,35 @@ ModalWindows::ModalWindows(ViewMirror &mirror, QWidget *parent) : QObject(parent
 {
     TKSetModalDriver(&ModalWindows::drive, this);
     TKSetFileChooser(&ChooseFile, this);
+    setAlertBoxes(QGuiApplication::platformName() != QLatin1String("offscreen"));
 }
 
 ModalWindows::~ModalWindows()
 {
     TKSetModalDriver(nullptr, nullptr);
     TKSetFileChooser(nullptr, nullptr);
+    TKSetAlertPresenter(nullptr, nullptr);
+}
+
+// Without a presenter the toolkit writes the alert's text to stderr.
+void ModalWindows::setAlertBoxes(bool boxes) { TKSetAlertPresenter(boxes ? &ModalWindows::presentAlert : nullptr, this); }
+
+// A message box over the running window (or the dialog), until the person
+// acknowledges it.
+void ModalWindows::presentAlert(AlertType type, CFStringRef error, CFStringRef explanation, void *self)
+{
+    auto *windows = static_cast<ModalWindows *>(self);
+    QWidget *parent = windows->current() != nullptr ? windows->current() : windows->parent_;
+    QMessageBox::Icon icon = type == kAlertStopAlert      ? QMessageBox::Critical
+                             : type == kAlertCautionAlert ? QMessageBox::Warning
+                             : type == kAlertNoteAlert    ? QMessageBox::Information
+                                                          : QMessageBox::NoIcon;
+    QMessageBox box(icon, parent != nullptr ? parent->windowTitle() : QString(), QStringFromCF(error),
+                    QMessageBox::Ok, parent);
+    if (explanation != nullptr)
+        box.setInformativeText(QStringFromCF(explanation));
+    box.setObjectName("PaneAlert");
+    box.exec();
 }
 
 QDialog *ModalWindows::current() const { return running_.isEmpty() ? nullptr : running_.last(); }

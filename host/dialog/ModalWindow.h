@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <Toolkit/Alerts.h>
+
 #include "ControlView.h"
 
 class QDialog;
@@ -24,6 +26,10 @@ public:
     void setScreenshot(const QString &file) { screenshot_ = file; }
     // The dialog of the innermost running loop, or null.
     QDialog *current() const;
+    // The pane's alerts: a message box over the running window that waits
+    // for the person (the default but on the offscreen platform), or, where
+    // nobody could answer one (offscreen, --screenshot), a line on stderr.
+    void setAlertBoxes(bool boxes);
 
 signals:
     // A modal window is about to run (the printer walk before it is over).
@@ -33,6 +39,7 @@ signals:
 
 private:
     static void drive(WindowRef window, void *self);
+    static void presentAlert(AlertType type, CFStringRef error, CFStringRef explanation, void *self);
     void run(WindowRef window);
 
     ViewMirror &mirror_;

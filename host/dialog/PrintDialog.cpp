@@ -138,6 +138,12 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     paneArea_->setFixedSize(kPaneWidth + 2 * kPaneInset, kPaneHeight + 2 * kPaneInset);
     UsePaneFont(paneArea_);
     paneLayout->addWidget(paneArea_, 0, Qt::AlignHCenter | Qt::AlignTop);
+    walkNote_ = new QLabel(DialogText("The printer did not answer; showing the profiles known so far."), panePage);
+    walkNote_->setObjectName("WalkNote");
+    walkNote_->setWordWrap(true);
+    walkNote_->setAlignment(Qt::AlignHCenter);
+    walkNote_->hide();
+    paneLayout->addWidget(walkNote_);
     paneMessage_ = new QLabel(paneArea_);
     paneMessage_->setWordWrap(true);
     paneMessage_->setAlignment(Qt::AlignCenter);
@@ -194,11 +200,13 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     });
     connect(&mirror_, &ViewMirror::inputDone, this, [this](ControlRef) {
         endWait();
+        showWalkNote();
         if (status_->text() == DialogText("Looking for profiles on the printer…"))
             setStatus(QString());
     });
     connect(modal_.get(), &ModalWindows::opening, this, [this] {
         endWait();
+        showWalkNote();
         setStatus(QString());
     });
 }
@@ -340,6 +348,7 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
                         printer.ppdLabel + " is not for the supported printer model (\"ORVEN QV17 PPD\")");
     ShowWindow(window_);
     TKDrawWindow(window_);
+    showWalkNote();
     startJobPanes();
     showQueueState();
     mirror_.orderTabs(root);
@@ -372,6 +381,7 @@ void PrintDialog::stopPane()
     }
     window_ = nullptr;
     hostPane_ = nullptr;
+    walkNote_->hide();
     // The panes' model points into the session's PPD record.
     jobPanes_->Clear();
     session_.reset();
@@ -596,3 +606,13 @@ void PrintDialog::help()
 }
 
 QString PrintDialog::paneMessage() const { return paneMessage_->isVisibleTo(this) ? paneMessage_->text() : QString(); }
+
+void PrintDialog::showWalkNote()
+{
+    CFTypeRef unanswered = nullptr;
+    if (session_ != nullptr)
+        PMSessionGetDataFromSession(session_->session(), kPMPrinterDidNotAnswerKey, &unanswered);
+    walkNote_->setVisible(unanswered != nullptr && CFEqual(unanswered, kCFBooleanTrue));
+}
+
+QString PrintDialog::walkNote() const { return walkNote_->isHidden() ? QString() : walkNote_->text(); }

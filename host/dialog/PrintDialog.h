@@ -55,6 +55,9 @@ public:
 
     // For hosts and tests.
     QString paneMessage() const;
+    // The line under the pane when the printer did not answer the last walk
+    // of its profiles (empty otherwise).
+    QString walkNote() const;
     QPushButton *saveButton() const { return save_; }
     WindowRef paneWindow() const { return window_; }
     ControlRef hostPane() const { return hostPane_; }
@@ -101,6 +104,9 @@ private:
     void fitToScreen();
     void showOtherModel(const std::string &queue);
     void showFailure(const HostError &error);
+    // Shows or hides the walk note from what the pane's last walk left in
+    // the session.
+    void showWalkNote();
     void printWithQueueDefaults();
 
     DialogOptions options_;
@@ -128,6 +134,7 @@ private:
     JobPanes *jobPanes_ = nullptr;
     bool canPrint_ = false;
     QLabel *paneMessage_ = nullptr; // why the pane area is empty
+    QLabel *walkNote_ = nullptr;    // the printer did not answer the walk
     QPushButton *print_ = nullptr;
     QPushButton *save_ = nullptr;
 };

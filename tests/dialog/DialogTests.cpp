@@ -3,11 +3,19 @@
 #include "DialogFixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sys/wait.h>
 
 TEST_F(DialogTest, WidgetsMirrorTheModelAndFollowItsChanges)
@@ -120,10 +128,18 @@ TEST_F(DialogTest, BadInputEndsWithAClearMessage)
         int status;
         const char *says;
     } cases[] = {
-        {"--frobnicate", 2, "unknown option '--frobnicate'"},
+        {"--frobnicate", 2, "colorpane-dialog: unknown option '--frobnicate' (see --help)"},
         {"--ppd", 2, "--ppd needs a value"},
         {"--ppd a.ppd --printer QV17", 2, "two printers"},
+        {"-d QV17 --printer Other", 2, "-d and --printer name two queues"},
         {"--device-uri socket://x", 2, "--device-uri goes with --ppd"},
+        {"--pane colour", 2, "--pane is options, copies, paper, features or summary"},
+        {"--click QuickColorPopup=x", 2, "bad item number in --click QuickColorPopup=x"},
+        {"-n 0", 2, "bad copies '0'"},
+        {"-P 3-1", 2, "bad page list '3-1'"},
+        {"a.ps b.ps", 2, "unexpected argument 'b.ps'"},
+        {"--help", 0, "lp's job flags:\n  -d QUEUE"},
+        {"--version", 0, "colorpane-dialog " QV_VERSION "\n"},
         {"--ppd " + home + "/missing.ppd --home " + home + " --screenshot " + home + "/x.png", 2, "missing.ppd"},
         {"--ppd " + ppd + " --home " + home + " --screenshot " + home + "/x.png", 2, "broken.ppd"},
         {"--ppd " + other + " --home " + home + " --screenshot " + home + "/x.png", 3, "not for the supported printer"},
@@ -184,4 +200,49 @@ TEST_F(DialogTest, SaysItLooksForProfilesWhileThePaneStarts)
     TKRemoveObserver(observer);
     EXPECT_EQ(seen.status, QString::fromUtf8("Looking for profiles on the printer…"));
     EXPECT_TRUE(dialog->status().isEmpty());
+}
+
+// A printer that takes the walk's requests and never answers (a bound UDP
+// port that nobody reads), with the SNMP library told to give up after one
+// second: the dialog says so under the pane, in the user's language.  A
+// printer without a network location is not walked and says nothing.
+TEST_F(DialogTest, SaysWhenThePrinterDidNotAnswer)
+{
+    int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    std::ofstream(home + "/snmp.conf") << "defaultPort " << ntohs(address.sin_port) << "\ntimeout 1\nretries 0\nmibs :\n";
+    setenv("SNMPCONFPATH", home.c_str(), 1);
+    setenv("SNMP_PERSISTENT_DIR", (home + "/snmp").c_str(), 1);
+
+    const struct {
+        const char *language;
+        const char *deviceURI;
+        const char *says;
+    } cases[] = {
+        {"en", "socket://127.0.0.1/", "The printer did not answer; showing the profiles known so far."},
+        {"ja", "socket://127.0.0.1/", "プリンタが応答しませんでした。これまでに分かっているプロファイルを表示しています。"},
+        {"en", "file:///dev/null", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.deviceURI);
+        CFBundleSetPreferredLanguages(c.language);
+        dialog = std::make_unique<PrintDialog>();
+        dialog->show();
+        DialogOptions options;
+        options.home = home;
+        options.bundle = QV_BUNDLE_DIR;
+        options.ppd = SamplePPD();
+        options.deviceURI = c.deviceURI;
+        HostError error;
+        ASSERT_TRUE(dialog->start(options, error)) << error.message;
+        EXPECT_EQ(dialog->walkNote(), QString::fromUtf8(c.says));
+        EXPECT_EQ(dialog->findChild<QLabel *>("WalkNote")->isVisibleTo(dialog.get()), *c.says != '\0');
+    }
+    close(silent);
 }

@@ -8,9 +8,16 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <functional>
 
 #include <Toolkit/DataBrowser.h>
@@ -257,6 +264,53 @@ TEST_F(ProfileWindowTest, ARowClickedIsSelectedAndCanBeDeleted)
         EXPECT_EQ(rows->data(rows->index(0, 3)).toString(), "TWO.ICC");
         ClickWidget("OKOverallButton", w);
     });
+}
+
+// While another program edits the profiles (it holds the window's lock),
+// Manage Profiles raises the pane's alert: in the dialog a message box that
+// waits for the person's OK, and with --screenshot, where nobody could answer
+// it, a line on stderr.
+TEST_F(ProfileWindowTest, AlertsAreMessageBoxesOrLinesOnStderr)
+{
+    int lock = open((home + "/Library/Preferences/net.colorpane.printers.QV17PS.profile.window.lock").c_str(),
+                    O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    const char *says = "The profiles are being edited in another window.";
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    dialog->modalWindows().setAlertBoxes(true);
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr || !shown.isEmpty())
+            return;
+        shown = box->text();
+        ClickAt(box->button(QMessageBox::Ok), box->button(QMessageBox::Ok)->rect().center());
+    });
+    poll.start(20);
+    PickItem("QuickColorPopup", GetControl32BitMaximum(Control("QuickColorPopup")));
+    ClickWidget("GoToAdvancedOptionsButton");
+    ClickWidget("ManageProfileButton");
+    poll.stop();
+    EXPECT_EQ(shown, QString(says));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(TKModalDepth(), 0);
+
+    const std::string command = "env QT_QPA_PLATFORM=offscreen " QV_BINARY_DIR "/bin/colorpane-dialog --ppd " +
+                                SamplePPD() + " --home " + home +
+                                " --click QuickColorPopup=4 --click GoToAdvancedOptionsButton"
+                                " --click ManageProfileButton --screenshot " + home + "/shot.png 2>&1";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_NE(output.find(says), std::string::npos) << output;
+    close(lock);
 }
 
 } // namespace

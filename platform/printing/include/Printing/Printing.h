@@ -25,6 +25,10 @@ enum {
 #define kPMPPDReferenceKey CFSTR("kPMPPDReference")
 #define kPMPrintSettingsTicketKey CFSTR("PMPrintSettingsTicket")
 #define kPMPPDDescriptionType CFSTR("PMPPDDescriptionType")
+// Session data the pane writes for the host: after each walk of the printer's
+// profile table, kCFBooleanTrue when the printer did not answer in time, else
+// kCFBooleanFalse.
+#define kPMPrinterDidNotAnswerKey CFSTR("PMPrinterDidNotAnswer")
 
 // The session's object under key (not retained for the caller), or
 // kPMKeyNotFound with *data null when the session holds nothing under it.
