@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <unistd.h>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sstream>
 
@@ -23,6 +24,7 @@
 
 #include "CupsTestServer.h"
 #include "TicketJson.h"
+#include "VirtualDisplay.h"
 
 namespace {
 
@@ -310,7 +312,7 @@ protected:
         ASSERT_TRUE(server->AddRecordingQueue("Q", QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd")) << server->error();
         ASSERT_TRUE(server->AddQueue("Halted", QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd")) << server->error();
         std::ofstream(server->folder() + "/doc.ps")
-            << "%!PS\n%%Pages: 3\n%%EndComments\n%%Page: 1 1\n(one) show showpage\n%%Page: 2 2\n(two) show showpage\n"
+            << "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n%%Page: 1 1\n(one) show showpage\n%%Page: 2 2\n(two) show showpage\n"
                "%%Page: 3 3\n(three) show showpage\n%%EOF\n";
     }
     static void TearDownTestSuite()
@@ -353,11 +355,37 @@ std::vector<std::string> OtherOptions(const std::string &job)
     return words;
 }
 
+// Checks that the job the dialog sent for -n 2 -P 2 -o PageSize=pageSize is
+// the one lp sent with the same flags (the options other than the pane's, the
+// printer's data after the options line and the features): 2 copies, only
+// page 2 of doc.ps, the paper and the pane's 27 colour features.
+void ExpectSameJobAsLp(const std::string &byLp, const std::string &byDialog, const std::string &pageSize)
+{
+    EXPECT_EQ(CupsJobFeatures(byDialog), CupsJobFeatures(byLp));
+    EXPECT_EQ(OtherOptions(byDialog), OtherOptions(byLp));
+    auto body = [](const std::string &job) { return job.substr(job.find('\n') + 1); };
+    EXPECT_EQ(body(byDialog), body(byLp));
+    const std::string data = body(byDialog);
+    EXPECT_NE(data.find("%%Requirements: numcopies(2)"), std::string::npos) << data;
+    EXPECT_NE(data.find("(two) show"), std::string::npos) << data;
+    EXPECT_EQ(data.find("(one) show"), std::string::npos) << data;
+    EXPECT_EQ(data.find("(three) show"), std::string::npos) << data;
+    const std::vector<std::string> options = CupsJobOptions(byDialog);
+    for (const std::string &expected : {std::string("page-ranges=2"), "PageSize=" + pageSize})
+        EXPECT_NE(std::find(options.begin(), options.end(), expected), options.end()) << expected;
+    const std::vector<std::string> features = CupsJobFeatures(byDialog);
+    EXPECT_EQ(std::count_if(features.begin(), features.end(),
+                            [](const std::string &f) { return f.find("*Vx") != std::string::npos; }),
+              27);
+    EXPECT_NE(std::find(features.begin(), features.end(), "%%BeginFeature: *PageSize " + pageSize), features.end());
+}
+
 // The dialog with -n 2 -P 2 -o PageSize=A4 (Return presses Print) prints
 // what lp prints with the same flags, with the pane's colour features.
 TEST_F(JobPrintTest, PrintSendsWhatLpSends)
 {
     const std::string doc = server->folder() + "/doc.ps";
+    const size_t before = server->WaitForJobs(0).size();
     CupsCommandResult lp = server->Run("lp -d Q -n 2 -P 2 -o PageSize=A4 " + doc);
     ASSERT_EQ(lp.status, 0) << lp.output;
     ASSERT_NO_FATAL_FAILURE(StartQueue("Q", doc, {{"copies", "2"}, {"page-ranges", "2"}, {"PageSize", "A4"}}));
@@ -365,21 +393,50 @@ TEST_F(JobPrintTest, PrintSendsWhatLpSends)
     QTest::keyClick(dialog.get(), Qt::Key_Return);
     EXPECT_GT(dialog->lastJob(), 0) << dialog->status().toStdString();
 
-    std::vector<std::string> jobs = server->WaitForJobs(2);
-    ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_EQ(CupsJobFeatures(jobs[1]), CupsJobFeatures(jobs[0]));
-    EXPECT_EQ(OtherOptions(jobs[1]), OtherOptions(jobs[0]));
-    const std::vector<std::string> options = CupsJobOptions(jobs[1]);
-    // The printer's data after the options line: the same pages, copies and paper.
-    auto body = [](const std::string &job) { return job.substr(job.find('\n') + 1); };
-    EXPECT_EQ(body(jobs[1]), body(jobs[0]));
-    for (const char *expected : {"page-ranges=2", "PageSize=A4"})
-        EXPECT_NE(std::find(options.begin(), options.end(), expected), options.end()) << expected;
-    const std::vector<std::string> features = CupsJobFeatures(jobs[1]);
-    EXPECT_EQ(std::count_if(features.begin(), features.end(),
-                            [](const std::string &f) { return f.find("*Vx") != std::string::npos; }),
-              27);
-    EXPECT_NE(std::find(features.begin(), features.end(), "%%BeginFeature: *PageSize A4"), features.end());
+    std::vector<std::string> jobs = server->WaitForJobs(before + 2);
+    ASSERT_EQ(jobs.size(), before + 2);
+    ExpectSameJobAsLp(jobs[before], jobs[before + 1], "A4");
+}
+
+// The same on a real X display: the dialog program, started with lp's flags,
+// prints when Return is pressed in its window, and ends with status 0.
+TEST_F(JobPrintTest, PrintOnARealDisplaySendsWhatLpSends)
+{
+    VirtualDisplay display(home);
+    if (!display.missing().empty())
+        GTEST_SKIP() << display.missing() << " is not installed (scripts/setup installs it)";
+    ASSERT_TRUE(display.ready()) << display.error();
+    const std::string flags = " -d Q -n 2 -P 2 -o PageSize=Letter " + server->folder() + "/doc.ps";
+    const size_t before = server->WaitForJobs(0).size();
+    CupsCommandResult lp = server->Run("lp" + flags);
+    ASSERT_EQ(lp.status, 0) << lp.output;
+
+    const std::string onDisplay = "DISPLAY=" + display.name() + " ";
+    auto dialogRun = std::async(std::launch::async, [&] {
+        return server->Run(onDisplay + "QT_QPA_PLATFORM=xcb " QV_BINARY_DIR "/bin/colorpane-dialog --home " + home +
+                               flags,
+                           120);
+    });
+    CupsCommandResult window = server->Run(onDisplay + "xdotool search --sync --limit 1 --name '^Print$'", 60);
+    const std::string id = window.output.substr(0, window.output.find('\n'));
+    // Keys made while the dialog still reads the printer are dropped, as a
+    // person's are; like a person, the test presses Return again until the
+    // dialog prints and ends (or its window is gone).
+    std::string keys;
+    for (int press = 0; window.status == 0 && press < 10; ++press) {
+        CupsCommandResult key = server->Run(onDisplay + "xdotool windowactivate --sync " + id + " key Return", 30);
+        keys += key.output;
+        if (key.status != 0 || dialogRun.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+            break;
+    }
+    CupsCommandResult run = dialogRun.get();
+    ASSERT_EQ(window.status, 0) << "the dialog's window did not appear: " << window.output << run.output;
+    ASSERT_EQ(run.status, 0) << run.output << keys;
+    EXPECT_NE(run.output.find("job "), std::string::npos) << run.output;
+
+    std::vector<std::string> jobs = server->WaitForJobs(before + 2);
+    ASSERT_EQ(jobs.size(), before + 2);
+    ExpectSameJobAsLp(jobs[before], jobs[before + 1], "Letter");
 }
 
 // Save as Defaults stores the Paper pane's choice with the pane's (not the
