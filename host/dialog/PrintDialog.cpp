@@ -273,7 +273,17 @@ bool PrintDialog::start(const DialogOptions &options, HostError &error)
 // The dialog's natural size, within the screen it is on.
 void PrintDialog::fitToScreen()
 {
+    // Lines shown since the last layout pass (the queue's state, the walk's
+    // note) are not in the layout's cached hint yet.
+    for (QWidget *w : {static_cast<QWidget *>(pages_), static_cast<QWidget *>(printerState_), static_cast<QWidget *>(status_)})
+        w->updateGeometry();
+    if (layout() != nullptr)
+        layout()->invalidate();
     QSize size = sizeHint().expandedTo(minimumSizeHint());
+    // Word-wrapped lines (the queue's state, the walk's note) need the height
+    // they take at this width, which the plain size hint leaves out.
+    if (layout() != nullptr && layout()->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), layout()->totalHeightForWidth(size.width())));
     if (QScreen *s = screen())
         size = size.boundedTo(s->availableGeometry().size() - QSize(16, 48));
     resize(size);
@@ -612,7 +622,13 @@ void PrintDialog::showWalkNote()
     CFTypeRef unanswered = nullptr;
     if (session_ != nullptr)
         PMSessionGetDataFromSession(session_->session(), kPMPrinterDidNotAnswerKey, &unanswered);
-    walkNote_->setVisible(unanswered != nullptr && CFEqual(unanswered, kCFBooleanTrue));
+    const bool show = unanswered != nullptr && CFEqual(unanswered, kCFBooleanTrue);
+    const bool appears = show && walkNote_->isHidden();
+    walkNote_->setVisible(show);
+    // A note that comes after the dialog was sized (a walk behind Manage
+    // Profiles) grows the window rather than squeezing the pane.
+    if (appears && isVisible() && height() < sizeHint().height())
+        fitToScreen();
 }
 
 QString PrintDialog::walkNote() const { return walkNote_->isHidden() ? QString() : walkNote_->text(); }

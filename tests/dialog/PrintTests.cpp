@@ -1,5 +1,7 @@
 // Print in the dialog sends the same job as colorpane does with the same
 // choices, to a queue of a private scheduler.
+#include <QScrollArea>
+#include <QScrollBar>
 #include "DialogFixture.h"
 
 #include <QPushButton>
@@ -79,6 +81,19 @@ TEST_F(DialogPrintTest, PrintSendsTheJobColorpaneSends)
 
 // Save as Defaults stores the pane's choices for the chosen queue; another
 // queue in the chooser starts the pane again for that printer.
+// A queue adds its state line (and, here, the walk's note) above and below
+// the pane; the window makes room for them instead of scrolling the pane.
+TEST_F(DialogPrintTest, QueueLinesDoNotSqueezeThePane)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("en", "QV17"));
+    QScrollArea *scroll = dialog->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_GE(scroll->viewport()->height(), scroll->widget()->sizeHint().height());
+}
+
 TEST_F(DialogPrintTest, SaveAsDefaultsAndAnotherQueue)
 {
     ASSERT_NO_FATAL_FAILURE(Start("en", "Second"));
