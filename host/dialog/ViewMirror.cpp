@@ -25,6 +25,20 @@ QWidget *TabTarget(QWidget *w)
     return nullptr;
 }
 
+// The controls embedded in control, in embedding order.
+std::vector<ControlRef> SubControls(ControlRef control)
+{
+    std::vector<ControlRef> children;
+    UInt16 count = 0;
+    CountSubControls(control, &count);
+    for (UInt16 i = 1; i <= count; ++i) {
+        ControlRef child = nullptr;
+        if (GetIndexedSubControl(control, i, &child) == noErr && child != nullptr)
+            children.push_back(child);
+    }
+    return children;
+}
+
 } // namespace
 
 OSStatus ControlView::input(const std::function<OSStatus()> &call)
@@ -92,13 +106,8 @@ void ViewMirror::orderTabs(ControlRef root)
                 GetControlBounds(c, &b);
                 stops.push_back({b, target});
             }
-        UInt16 count = 0;
-        CountSubControls(c, &count);
-        for (UInt16 i = 1; i <= count; ++i) {
-            ControlRef child = nullptr;
-            if (GetIndexedSubControl(c, i, &child) == noErr && child != nullptr)
-                pending.push_back(child);
-        }
+        for (ControlRef child : SubControls(c))
+            pending.push_back(child);
     }
     auto middle = [](const Rect &b) { return (b.top + b.bottom) / 2; };
     std::stable_sort(stops.begin(), stops.end(),
@@ -240,13 +249,8 @@ void ViewMirror::build(ControlRef control, QWidget *parent)
     w->setEnabled(IsControlEnabled(control));
     view->refresh(kTKChangeValue);
     place(control);
-    UInt16 count = 0;
-    CountSubControls(control, &count);
-    for (UInt16 i = 1; i <= count; ++i) {
-        ControlRef child = nullptr;
-        if (GetIndexedSubControl(control, i, &child) == noErr && child != nullptr)
-            build(child, w);
-    }
+    for (ControlRef child : SubControls(control))
+        build(child, w);
     showSubtree(control);
 }
 
@@ -281,13 +285,8 @@ void ViewMirror::showSubtree(ControlRef control)
     ControlRef parent = nullptr;
     bool isRoot = GetSuperControl(control, &parent) != noErr || parent == nullptr;
     w->setVisible(isRoot || IsControlVisible(control));
-    UInt16 count = 0;
-    CountSubControls(control, &count);
-    for (UInt16 i = 1; i <= count; ++i) {
-        ControlRef child = nullptr;
-        if (GetIndexedSubControl(control, i, &child) == noErr && child != nullptr)
-            showSubtree(child);
-    }
+    for (ControlRef child : SubControls(control))
+        showSubtree(child);
 }
 
 void ViewMirror::drop(ControlRef control)
@@ -303,13 +302,8 @@ void ViewMirror::drop(ControlRef control)
         ControlRef c = pending.back();
         pending.pop_back();
         gone.push_back(c);
-        UInt16 count = 0;
-        CountSubControls(c, &count);
-        for (UInt16 i = 1; i <= count; ++i) {
-            ControlRef child = nullptr;
-            if (GetIndexedSubControl(c, i, &child) == noErr && child != nullptr)
-                pending.push_back(child);
-        }
+        for (ControlRef child : SubControls(c))
+            pending.push_back(child);
     }
     for (ControlRef c : gone)
         views_.erase(c);
