@@ -227,7 +227,7 @@ bool PreviewRenderer::load(const QString &file, int generation, int &pageCount, 
             QFile log(QString::fromStdString(messages));
             QString said;
             if (log.open(QIODevice::ReadOnly))
-                said = QString::fromLocal8Bit(log.read(4096)).trimmed().section('\n', 0, 1);
+                said = QString::fromLocal8Bit(log.read(4096)).trimmed().section('\n', 0, 0);
             reason = DialogText("Ghostscript could not read the PostScript file.") +
                      (said.isEmpty() ? QString() : QStringLiteral(" (") + said + QStringLiteral(")"));
             return false;
