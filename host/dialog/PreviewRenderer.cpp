@@ -155,6 +155,9 @@ bool PreviewRenderer::load(const QString &file, int generation, int &pageCount, 
     switch (document->kind) {
     case Kind::kPDF: {
 #ifdef QV_HAVE_POPPLER
+        // A damaged file is said in the pane; poppler's own lines on
+        // standard error would only repeat it.
+        Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
         document->pdf = Poppler::Document::load(file);
         if (!document->pdf) {
             reason = DialogText("The PDF file cannot be read.");
