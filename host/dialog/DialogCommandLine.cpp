@@ -9,7 +9,7 @@
 
 namespace {
 // The --pane names, in PrintDialog::showPane's order.
-const char *const kPaneNames[] = {"options", "summary", "copies", "paper", "features"};
+const char *const kPaneNames[] = {"options", "summary", "copies", "paper", "features", "preview"};
 } // namespace
 
 int ParseDialogCommandLine(int argc, const char *const *argv, DialogArguments &args)
@@ -34,7 +34,7 @@ int ParseDialogCommandLine(int argc, const char *const *argv, DialogArguments &a
                                           "Click the pane's control NAME (choosing item N of a popup) before the "
                                           "dialog shows; repeatable, in order",
                                           kGroupWindow);
-    line.AddValue("--pane", pane, "options|copies|paper|features|summary", "The pane shown first (default: options)",
+    line.AddValue("--pane", pane, "options|copies|paper|features|preview|summary", "The pane shown first (default: options)",
                   kGroupOutput);
     line.AddValue("--screenshot", args.screenshot, "PNG",
                   "Render the dialog (or the window a click opened) into PNG without a display, and exit",
@@ -61,7 +61,7 @@ int ParseDialogCommandLine(int argc, const char *const *argv, DialogArguments &a
     if (!pane.empty()) {
         auto it = std::find(std::begin(kPaneNames), std::end(kPaneNames), pane);
         if (it == std::end(kPaneNames))
-            return line.Fail("--pane is options, copies, paper, features or summary");
+            return line.Fail("--pane is options, copies, paper, features, preview or summary");
         args.pane = int(it - std::begin(kPaneNames));
     }
     // -d is --printer in lp's words.

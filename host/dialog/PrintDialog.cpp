@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include "DialogTexts.h"
 #include "HostStrings.h"
 #include "PaneKeys.h"
+#include "PreviewPane.h"
+#include "PrintToFile.h"
 #include "QueueStates.h"
 #include "TicketJson.h"
 
@@ -43,7 +46,7 @@ constexpr UInt32 kCommandHelp = FourCC("help");
 const struct {
     int page;
     const char *title;
-} kJobPanes[] = {{2, "Copies & Pages"}, {3, "Paper"}, {4, "Printer Features"}};
+} kJobPanes[] = {{2, "Copies & Pages"}, {3, "Paper"}, {4, "Printer Features"}, {5, "Preview"}};
 
 // While the printer walk blocks the dialog: a busy cursor, and the clicks
 // and keys a person makes meanwhile are dropped when it ends rather than
@@ -161,6 +164,8 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     jobPanes_ = new JobPanes(pages_);
     for (QWidget *pane : {jobPanes_->copiesPane(), jobPanes_->paperPane(), jobPanes_->featuresPane()})
         pages_->addWidget(pane);
+    preview_ = new PreviewPane(pages_);
+    pages_->addWidget(preview_);
     connect(jobPanes_, &JobPanes::validityChanged, this, &PrintDialog::updatePrintButton);
     layout->addWidget(pages_, 1);
 
@@ -171,14 +176,16 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     auto *buttons = new QHBoxLayout;
     auto *helpButton = new QPushButton(DialogText("Help"), this);
     save_ = new QPushButton(DialogText("Save as Defaults"), this);
+    printToFile_ = new QPushButton(DialogText("Print to File…"), this);
     auto *cancelButton = new QPushButton(DialogText("Cancel"), this);
     print_ = new QPushButton(DialogText("Print"), this);
-    for (QPushButton *b : {helpButton, save_, cancelButton})
+    for (QPushButton *b : {helpButton, save_, printToFile_, cancelButton})
         b->setAutoDefault(false);
     print_->setDefault(true);
     buttons->addWidget(helpButton);
     buttons->addStretch(1);
     buttons->addWidget(save_);
+    buttons->addWidget(printToFile_);
     buttons->addWidget(cancelButton);
     buttons->addWidget(print_);
     layout->addLayout(buttons);
@@ -186,6 +193,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
 
     connect(helpButton, &QPushButton::clicked, this, &PrintDialog::help);
     connect(save_, &QPushButton::clicked, this, &PrintDialog::saveDefaults);
+    connect(printToFile_, &QPushButton::clicked, this, &PrintDialog::choosePrintToFile);
     connect(cancelButton, &QPushButton::clicked, this, &PrintDialog::cancel);
     connect(print_, &QPushButton::clicked, this, &PrintDialog::print);
     connect(paneChooser_, &QComboBox::activated, this,
@@ -301,6 +309,7 @@ void PrintDialog::showOtherModel(const std::string &queue)
     paneMessage_->raise();
     save_->setEnabled(false);
     print_->setEnabled(!options_.file.empty());
+    printToFile_->setEnabled(false);
     showPane(0);
 }
 
@@ -414,6 +423,7 @@ void PrintDialog::choosePrinter(int index)
     }
     save_->setEnabled(false);
     print_->setEnabled(false);
+    printToFile_->setEnabled(false);
     showFailure(error);
 }
 
@@ -435,6 +445,13 @@ void PrintDialog::showPane(int index)
         index = 0;
     if (index == 1)
         fillSummary();
+    if (pages_->widget(index) == preview_) {
+        std::map<std::string, std::string> options;
+        for (const auto &[name, value] : layoutOptions())
+            options[name] = value;
+        preview_->setDocument(QString::fromStdString(options_.file));
+        preview_->setLayout(PreviewLayoutFromOptions(options));
+    }
     pages_->setCurrentIndex(index);
     int row = paneChooser_->findData(index);
     paneChooser_->setCurrentIndex(row >= 0 ? row : 0);
@@ -480,6 +497,12 @@ void PrintDialog::showQueueState()
 void PrintDialog::updatePrintButton()
 {
     print_->setEnabled(canPrint_ && !options_.file.empty() && jobPanes_->valid());
+    const bool toFile = session_ != nullptr && !options_.file.empty() && options_.file != "-" && jobPanes_->valid();
+    printToFile_->setEnabled(toFile);
+    printToFile_->setToolTip(toFile ? QString()
+                             : options_.file == "-"
+                                 ? DialogText("A document read from standard input can only be printed.")
+                                 : DialogText("Give a file to print on the command line."));
 }
 
 // The summary, one heading per pane with a row per label and value: the
@@ -592,6 +615,74 @@ void PrintDialog::printWithQueueDefaults()
     }
     lastJob_ = job;
     accept();
+}
+
+std::vector<std::pair<std::string, std::string>> PrintDialog::layoutOptions() const
+{
+    std::vector<std::pair<std::string, std::string>> options;
+    if (session_ == nullptr)
+        return options;
+    static const char *const kJobNames[] = {"copies", "collate", "sides", "media", "orientation-requested",
+                                            "landscape", "number-up", "number-up-layout", "page-ranges",
+                                            "page-set", "outputorder", "fit-to-page"};
+    auto isJob = [](const std::string &name) {
+        return std::find_if(std::begin(kJobNames), std::end(kJobNames), [&](const char *n) { return name == n; }) !=
+               std::end(kJobNames);
+    };
+    if (queue_)
+        for (const auto &[name, value] : queue_->options())
+            if (!IsPaneTicketKey(name) && (isJob(name) || ppdFindOption(session_->ppd(), name.c_str())))
+                options.emplace_back(name, value);
+    for (const auto &option : options_.jobOptions)
+        if (!IsPaneTicketKey(option.first))
+            options.push_back(option);
+    for (const auto &option : jobPanes_->jobOptions())
+        options.push_back(option);
+    return options;
+}
+
+void PrintDialog::choosePrintToFile()
+{
+    const std::string &file = options_.file;
+    const QString base = QString::fromStdString(file.substr(file.rfind('/') + 1)).section('.', 0, 0);
+    const QString path = QFileDialog::getSaveFileName(this, DialogText("Print to File"),
+                                                      (base.isEmpty() ? QStringLiteral("output") : base) +
+                                                          QStringLiteral(".prn"),
+                                                      DialogText("Printer data (*.prn *.ps);;All files (*)"));
+    if (!path.isEmpty())
+        printToFile(path);
+}
+
+// The pane writes the ticket; cupsfilter runs the queue's filter chain on
+// the file with the job's options and the ticket's, as the printer would
+// receive it.
+bool PrintDialog::printToFile(const QString &path)
+{
+    if (session_ == nullptr || options_.file.empty() || options_.file == "-" || !jobPanes_->valid())
+        return false;
+    pane_.pde->Sync(context_, session_->session(), false);
+    PrintToFileJob job;
+    job.ppd = queue_ ? queue_->ppdFile() : options_.ppd;
+    job.input = options_.file;
+    job.output = path.toStdString();
+    job.options = layoutOptions();
+    cups_option_t *ticket = nullptr;
+    const int count = CupsJobOptionsFromTicket(session_->ticket(), &ticket);
+    for (int i = 0; i < count; ++i)
+        job.options.emplace_back(ticket[i].name, ticket[i].value);
+    cupsFreeOptions(count, ticket);
+    beginWait();
+    setStatus(DialogText("Saving what the printer would receive…"));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    HostError error;
+    const bool saved = PrintToFile(job, error);
+    endWait();
+    if (!saved) {
+        showFailure(error);
+        return false;
+    }
+    setStatus(DialogText("Saved what the printer would receive to %1.").arg(path));
+    return true;
 }
 
 void PrintDialog::cancel() { reject(); }

@@ -21,6 +21,7 @@
 #include "ModalWindow.h"
 #include "PanePlugin.h"
 
+class PreviewPane;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -68,6 +69,8 @@ public:
     QComboBox *paneChooser() const { return paneChooser_; }
     QTreeWidget *summary() const { return summary_; }
     JobPanes *jobPanes() const { return jobPanes_; }
+    PreviewPane *previewPane() const { return preview_; }
+    QPushButton *printToFileButton() const { return printToFile_; }
     // The chooser's line on the chosen queue: state, location and model.
     QLabel *printerState() const { return printerState_; }
     QString status() const;
@@ -77,10 +80,14 @@ public:
 public slots:
     void print();
     void saveDefaults();
+    // Saves what the printer would receive for the file, with the panes'
+    // and the pane's choices, to path (Print to File…).
+    bool printToFile(const QString &path);
+    void choosePrintToFile();
     void cancel();
     void help();
     // 0 the pane, 1 its summary, then the dialog's panes: 2 Copies & Pages,
-    // 3 Paper, 4 Printer Features.
+    // 3 Paper, 4 Printer Features, 5 Preview.
     void showPane(int index);
     void reject() override;
 
@@ -108,6 +115,9 @@ private:
     // the session.
     void showWalkNote();
     void printWithQueueDefaults();
+    // The job's options in the order they apply: the queue's saved ones
+    // that are job or PPD options, the command line's, then the panes'.
+    std::vector<std::pair<std::string, std::string>> layoutOptions() const;
 
     DialogOptions options_;
     ViewMirror mirror_;
@@ -137,4 +147,6 @@ private:
     QLabel *walkNote_ = nullptr;    // the printer did not answer the walk
     QPushButton *print_ = nullptr;
     QPushButton *save_ = nullptr;
+    PreviewPane *preview_ = nullptr;
+    QPushButton *printToFile_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "DialogCommandLine.h"
 #include "DialogTexts.h"
 #include "PrintDialog.h"
+#include "PreviewPane.h"
 
 namespace {
 
@@ -82,6 +83,9 @@ int main(int argc, char **argv)
                 return kHostBadInput;
         if (args.pane != 0)
             dialog.showPane(args.pane);
+        // The preview renders in the background; a screenshot waits for it.
+        if (!args.screenshot.empty() && dialog.previewPane()->isVisible())
+            dialog.previewPane()->waitUntilSettled(30000);
         if (!args.screenshot.empty()) {
             if (!modalShot && !dialog.grab().save(QString::fromStdString(args.screenshot))) {
                 std::cerr << "colorpane-dialog: cannot write " << args.screenshot << "\n";

@@ -116,7 +116,7 @@ TEST_F(JobPaneTest, PanesHoldThePrintersOptions)
 {
     ASSERT_NO_FATAL_FAILURE(StartFeatures("en"));
     EXPECT_EQ(Items(dialog->paneChooser()),
-              QStringList({"Color Options", "Copies & Pages", "Paper", "Printer Features", "Summary"}));
+              QStringList({"Color Options", "Copies & Pages", "Paper", "Printer Features", "Preview", "Summary"}));
     EXPECT_EQ(Items(Popup("PageSize")), QStringList({"US Letter", "US Legal", "A4"}));
     EXPECT_EQ(Items(Popup("MediaType")), QStringList({"Plain Paper", "Glossy", "Papier Café"}));
     EXPECT_NE(Popup("InputSlot"), nullptr);
