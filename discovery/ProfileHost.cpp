@@ -99,6 +99,8 @@ SInt32 GetProfilesFromMIB(CustomContext *context)
     char version[] = "1";
     char root[] = kProfileEntryOidText;
     char *argv[] = {program, output, communityFlag, community, versionFlag, version, host, root};
+    // The host program may say which host is asked while a later walk waits.
+    vSetWalkNote(session, kPMWalkNoteNone, target.host);
     mib_walk(8, argv);
     if (bLastWalkUnanswered())
         vSetWalkNote(session, kPMWalkNoteDidNotAnswer, target.host);

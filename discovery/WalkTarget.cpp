@@ -117,16 +117,18 @@ std::string sAskServer(const URIParts &parts)
     httpClose(http);
     std::string next;
     if (response != nullptr && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
-        if (ipp_attribute_t *device = ippFindAttribute(response, "device-uri", IPP_TAG_URI)) {
-            const char *uri = ippGetString(device, 0, nullptr);
-            next = uri != nullptr ? uri : "";
-        } else if (ipp_attribute_t *members = ippFindAttribute(response, "member-uris", IPP_TAG_URI)) {
+        // A class has members (and a device URI of no use); a queue has a
+        // device URI.
+        if (ipp_attribute_t *members = ippFindAttribute(response, "member-uris", IPP_TAG_URI)) {
             // The server names its members by a host of its own choosing;
             // they are asked on the server just asked.
             const char *member = ippGetString(members, 0, nullptr);
             URIParts memberParts = PartsOf(member != nullptr ? member : "");
             if (memberParts.status >= HTTP_URI_STATUS_OK && memberParts.resource.rfind("/printers/", 0) == 0)
                 next = sOnServer(parts, memberParts.resource);
+        } else if (ipp_attribute_t *device = ippFindAttribute(response, "device-uri", IPP_TAG_URI)) {
+            const char *uri = ippGetString(device, 0, nullptr);
+            next = uri != nullptr ? uri : "";
         }
     }
     ippDelete(response);
