@@ -93,13 +93,17 @@ TEST(WalkProgramTest, HelpPrintsTheUsage)
 }
 
 // Profile list files that cannot be written: the merge's write fails, the
-// program says what failed and exits with 1.  The host "-Ci" is refused,
-// which merges as a failed walk without any network.  A file size limit
+// program says what failed and exits with 1.  The printer is the scripted
+// responder on the loopback, serving one row.  A file size limit
 // stands in for a full disk: the file can be made, only its bytes do not
 // fit (it holds for root too).
 TEST(WalkProgramTest, UnwritableListFileIsReported)
 {
     namespace fs = std::filesystem;
+    const SnmpTestSetup &setup = SnmpPrepareEnvironment(2, 1);
+    std::string error;
+    pid_t agent = SnmpStartResponder(setup, QV_SOURCE_DIR "/tests/discovery/responder.py", "table", &error);
+    ASSERT_GT(agent, 0) << error;
     TempHome home;
     const std::string preferences = home.path() + "/Library/Preferences";
     const std::string file = preferences + "/net.colorpane.printers.QV17PS.profile.plist";
@@ -130,16 +134,17 @@ TEST(WalkProgramTest, UnwritableListFileIsReported)
     fs::create_directories(home.path() + "/full");
     for (const auto &t : table) {
         SCOPED_TRACE(t.why);
-        Outcome outcome = RunWalkProgram("--device-uri socket://-Ci/ --home '" + t.home + "'", t.setup);
+        Outcome outcome = RunWalkProgram("--device-uri socket://127.0.0.1/ --home '" + t.home + "'", t.setup);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, "colorpane-walk: " + t.reason + "\n");
     }
 
-    // The same walk into a writable home succeeds and prints nothing (the
-    // lists are empty).
-    Outcome fine = RunWalkProgram("--device-uri socket://-Ci/ --home '" + home.path() + "'");
+    // The same walk into a writable home succeeds and prints the row.
+    Outcome fine = RunWalkProgram("--device-uri socket://127.0.0.1/ --home '" + home.path() + "'");
+    SnmpStopAgent(agent);
     EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_EQ(fine.out, "RGB\t0\t2\t9\t1\t4\tREP.ICC\tRepeated\n");
     EXPECT_EQ(fine.err, "");
 }
 
@@ -238,7 +243,8 @@ TEST(WalkProgramTest, PrintersThatCannotBeAskedExitWithThree)
     close(fd);
     Outcome traced = RunProgram("colorpane-walk",
                                 "--device-uri 'usb://ORVEN/QV17?serial=A1B2' --home '" + home.path() + "'",
-                                "", "strace -f -qq -o " + std::string(trace) + " -e trace=network");
+                                "ASAN_OPTIONS=detect_leaks=0",
+                                "strace -f -qq -o " + std::string(trace) + " -e trace=network");
     std::ifstream in(trace);
     std::string calls((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     remove(trace);
