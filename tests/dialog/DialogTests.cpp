@@ -204,8 +204,9 @@ TEST_F(DialogTest, SaysItLooksForProfilesWhileThePaneStarts)
 
 // A printer that takes the walk's requests and never answers (a bound UDP
 // port that nobody reads), with the SNMP library told to give up after one
-// second: the dialog says so under the pane, in the user's language.  A
-// printer without a network location is not walked and says nothing.
+// second: the dialog says so under the pane, in the user's language.  So it
+// does for a printer without a network host and one whose host does not
+// resolve, which are not walked.
 TEST_F(DialogTest, SaysWhenThePrinterDidNotAnswer)
 {
     int silent = socket(AF_INET, SOCK_DGRAM, 0);
@@ -227,7 +228,15 @@ TEST_F(DialogTest, SaysWhenThePrinterDidNotAnswer)
     } cases[] = {
         {"en", "socket://127.0.0.1/", "The printer did not answer; showing the profiles known so far."},
         {"ja", "socket://127.0.0.1/", "プリンタが応答しませんでした。これまでに分かっているプロファイルを表示しています。"},
-        {"en", "file:///dev/null", ""},
+        {"en", "file:///dev/null",
+         "The printer's stored profiles can be read only over the network; showing the profiles known so far."},
+        {"ja", "usb://ORVEN/QV17?serial=A1B2",
+         "プリンタに保存されたプロファイルはネットワーク経由でのみ読み込めます。"
+         "これまでに分かっているプロファイルを表示しています。"},
+        {"en", "socket://printer.invalid/",
+         "The printer's host printer.invalid cannot be found; showing the profiles known so far."},
+        {"ja", "ipp://alice:S3cretPw@printer.invalid/ipp/print",
+         "プリンタのホスト printer.invalid が見つかりません。これまでに分かっているプロファイルを表示しています。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.deviceURI);

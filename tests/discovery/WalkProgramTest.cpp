@@ -292,4 +292,20 @@ TEST(WalkProgramTest, NoOutputHoldsTheUserInformation)
     }
 }
 
+// Without the SNMP library (a broken file of its name comes first in the
+// search path) nothing is walked or merged, and the program says so.
+TEST(WalkProgramTest, NoSnmpLibraryLeavesTheListsAlone)
+{
+    TempHome home;
+    ASSERT_TRUE(SeedFile(OneEntryPerState()));
+    const std::string folder = home.path() + "/lib";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/" QV_NETSNMP_SONAME) << "not a library\n";
+    Outcome outcome = RunWalkProgram("--device-uri socket://127.0.0.1/ --home '" + home.path() + "'",
+                                     "LD_LIBRARY_PATH='" + folder + "'");
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.err, "colorpane-walk: the SNMP library cannot be loaded; the profile list is unchanged\n");
+    EXPECT_EQ(ReadFile().rgb, OneEntryPerState());
+}
+
 } // namespace
