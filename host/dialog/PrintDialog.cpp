@@ -522,8 +522,8 @@ void PrintDialog::announceWalk()
     if (session_ != nullptr &&
         PMSessionGetDataFromSession(session_->session(), kPMPrinterWalkHostKey, &host) == noErr && host != nullptr &&
         CFGetTypeID(host) == CFStringGetTypeID() && CFStringGetLength(static_cast<CFStringRef>(host)) > 0)
-        walkStatus_ =
-            DialogText("Looking for profiles on the printer at %1…").arg(QStringFromCF(static_cast<CFStringRef>(host)));
+        walkStatus_ = DialogText("Looking for profiles on the printer at %1…")
+                          .arg(QStringFromCF(static_cast<CFStringRef>(host)));
     else
         walkStatus_ = DialogText("Looking for profiles on the printer…");
     setStatus(walkStatus_);

@@ -144,8 +144,8 @@ TEST_F(AgentWalkTest, ForwardingQueueShowsThePrintersProfiles)
     ASSERT_TRUE(server.ready()) << server.error();
     CupsTestServer client;
     ASSERT_TRUE(client.ready()) << client.error();
-    CupsCommandResult added = server.Run("lpadmin -h " + server.server() + " -p QV17 -E -v socket://127.0.0.2:9100 -P '" +
-                                         std::string(kSamplePPD) + "'");
+    CupsCommandResult added = server.Run("lpadmin -h " + server.server() +
+                                         " -p QV17 -E -v socket://127.0.0.2:9100 -P '" + kSamplePPD + "'");
     ASSERT_EQ(added.status, 0) << added.output;
     added = server.Run("lpadmin -h " + server.server() + " -p QV17 -c Colour");
     ASSERT_EQ(added.status, 0) << added.output;
