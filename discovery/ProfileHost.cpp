@@ -1,7 +1,9 @@
-// The start of a walk: backs up the profile list file, finds the host of the
-// session's current printer and walks its profile table with the pane's
-// fixed argument vector.
+// The start of a walk: backs up the profile list file, finds which printer
+// to ask from the session's current printer and walks its profile table with
+// the pane's fixed argument vector.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <Printing/Printing.h>
@@ -12,60 +14,46 @@
 #include "ProfileMerge.h"
 #include "ProfileSnmp.h"
 #include "ProfileWalk.h"
+#include "SnmpLibrary.h"
+#include "WalkTarget.h"
 
-// Room for a network location of at most 255 bytes and its terminator.
-enum { kNetLocationSize = 256 };
+// Room for a device URI as libcups takes it.
+enum { kDeviceURISize = 1024 };
 
-Boolean bHostOfNetLocation(const char *location, char *host, size_t hostSize)
+// Copies the current printer's device URI into uri.  False when the session
+// has no printer or the printer no device URI; a URI that does not fit is
+// given as empty, so that it names no host.
+static bool bCurrentDeviceURI(PMPrintSession session, char *uri, size_t size)
 {
-    if (host == nullptr || hostSize == 0)
-        return false;
-    host[0] = '\0';
-    if (location == nullptr)
-        return false;
-    const char *prefix = "";
-    size_t length;
-    if (location[0] == '[') {
-        // An IPv6 literal: its colons are not a port.  The library reads a
-        // bracketed address only with its transport named.
-        const char *close = std::strchr(location, ']');
-        if (close == nullptr || close == location + 1)
-            return false;
-        prefix = "udp6:";
-        length = static_cast<size_t>(close - location) + 1;
-    } else {
-        length = std::strcspn(location, ":");
-    }
-    size_t prefixLength = std::strlen(prefix);
-    if (length == 0 || prefixLength + length >= hostSize || location[0] == '-')
-        return false;
-    std::memcpy(host, prefix, prefixLength);
-    std::memcpy(host + prefixLength, location, length);
-    host[prefixLength + length] = '\0';
-    return true;
-}
-
-// Copies the network location of the current printer's device URI into
-// location.  False when the session has no printer, the printer no device URI,
-// or the URI no network location; a location that does not fit is given as
-// empty, so that it is refused as a host.
-static bool bCurrentNetLocation(PMPrintSession session, char *location, size_t size)
-{
-    location[0] = '\0';
+    uri[0] = '\0';
     PMPrinter printer = nullptr;
     if (PMSessionGetCurrentPrinter(session, &printer) != noErr || printer == nullptr)
         return false;
-    CFURLRef uri = nullptr;
-    if (PMPrinterGetDeviceURI(printer, &uri) != noErr || uri == nullptr)
+    CFURLRef url = nullptr;
+    if (PMPrinterGetDeviceURI(printer, &url) != noErr || url == nullptr)
         return false;
-    CFStringRef netLocation = CFURLCopyNetLocation(uri);
-    bool found = netLocation != nullptr;
-    if (found && !CFStringGetCString(netLocation, location, static_cast<CFIndex>(size), kCFStringEncodingMacRoman))
-        location[0] = '\0';
-    if (netLocation != nullptr)
-        CFRelease(netLocation);
-    CFRelease(uri);
-    return found;
+    CFStringRef text = CFURLGetString(url);
+    if (text == nullptr || !CFStringGetCString(text, uri, static_cast<CFIndex>(size), kCFStringEncodingUTF8))
+        uri[0] = '\0';
+    CFRelease(url);
+    return true;
+}
+
+// Leaves in the session why the printer's stored profiles could not be read
+// this time, and the host concerned, for the host program to say.
+static void vSetWalkNote(PMPrintSession session, SInt32 note, const std::string &host)
+{
+    CFNumberRef number = CFNumberCreate(nullptr, kCFNumberSInt32Type, &note);
+    CFStringRef hostText = CFStringCreateWithCString(nullptr, host.c_str(), kCFStringEncodingUTF8);
+    if (number != nullptr)
+        PMSessionSetDataInSession(session, kPMPrinterWalkNoteKey, number);
+    PMSessionSetDataInSession(session, kPMPrinterWalkHostKey, hostText != nullptr ? hostText : CFSTR(""));
+    PMSessionSetDataInSession(session, kPMPrinterDidNotAnswerKey,
+                              note == kPMWalkNoteDidNotAnswer ? kCFBooleanTrue : kCFBooleanFalse);
+    if (number != nullptr)
+        CFRelease(number);
+    if (hostText != nullptr)
+        CFRelease(hostText);
 }
 
 SInt32 GetProfilesFromMIB(CustomContext *context)
@@ -74,25 +62,35 @@ SInt32 GetProfilesFromMIB(CustomContext *context)
     VxPListSwapProfile(2);
     if (context == nullptr || context->printSession == nullptr)
         return 0;
-    // The host reads from the session whether this walk went unanswered.
-    PMSessionSetDataInSession(context->printSession, kPMPrinterDidNotAnswerKey, kCFBooleanFalse);
+    PMPrintSession session = context->printSession;
+    vSetWalkNote(session, kPMWalkNoteNone, "");
 
-    char location[kNetLocationSize];
-    if (!bCurrentNetLocation(context->printSession, location, sizeof location))
+    char uri[kDeviceURISize];
+    if (!bCurrentDeviceURI(session, uri, sizeof uri))
         return 0;
-    char host[kNetLocationSize];
-    if (!bHostOfNetLocation(location, host, sizeof host)) {
-        // The printer has a network location but it cannot be walked: like
-        // an unreachable printer, so that its entries do not keep the states
-        // of an earlier walk.
-        vSpoolPlist(nullptr, 0, nullptr, 1);
-        vRestructPlistSpool2Current(kWalkFailed);
+    // Which printer to ask is decided once per device URI.  Where nobody can
+    // be asked, the lists stay as they are (only the backup above is made):
+    // merging as after a failed walk would drop the printer's entries.
+    const WalkTarget target = WalkTargetOfDeviceURI(uri);
+    if (target.kind == kWalkTargetNoNetworkHost || target.kind == kWalkTargetBadHost) {
+        vSetWalkNote(session, kPMWalkNoteNoNetworkHost, target.host);
         return 0;
     }
+    if (target.kind == kWalkTargetUnknownHost) {
+        vSetWalkNote(session, kPMWalkNoteUnknownHost, target.host);
+        return 0;
+    }
+    if (!bSnmpLibraryAvailable()) {
+        MyDebugMessage("[SNMP] Error: the SNMP library cannot be loaded", 0);
+        vSetWalkNote(session, kPMWalkNoteNoLibrary, target.host);
+        return 0;
+    }
+    char host[kDeviceURISize];
+    std::snprintf(host, sizeof host, "%s", target.agent.c_str());
 
     // SNMPv1, read community "tundra", OIDs printed by their last label, the
-    // table's entry as the root; port, timeout and retries come from the
-    // library's defaults and configuration.
+    // table's entry as the root; the port comes from the library's defaults
+    // and configuration, the waiting from the walk (ProfileWalk.h).
     char program[] = "snmpwalk";
     char output[] = "-Os";
     char communityFlag[] = "-c";
@@ -101,8 +99,10 @@ SInt32 GetProfilesFromMIB(CustomContext *context)
     char version[] = "1";
     char root[] = kProfileEntryOidText;
     char *argv[] = {program, output, communityFlag, community, versionFlag, version, host, root};
+    // The host program may say which host is asked while a later walk waits.
+    vSetWalkNote(session, kPMWalkNoteNone, target.host);
     mib_walk(8, argv);
     if (bLastWalkUnanswered())
-        PMSessionSetDataInSession(context->printSession, kPMPrinterDidNotAnswerKey, kCFBooleanTrue);
+        vSetWalkNote(session, kPMWalkNoteDidNotAnswer, target.host);
     return 0;
 }

@@ -99,12 +99,20 @@ void vFetchRows(netsnmp_session *ss, const oid *root, size_t rootLength, long ma
         for (size_t c : asked)
             snmp_add_null_var(pdu, cursors[c].at.data(), cursors[c].at.size());
         netsnmp_pdu *response = nullptr;
+        const int retries = ss->retries;
+        if (answers.requests == 0)
+            ss->retries = 0;
         int status = snmp_synch_response(ss, pdu, &response);
+        ss->retries = retries;
         answers.requests++;
         if (status != STAT_SUCCESS || response == nullptr) {
             // The walk meets the same failure on its own; a silent agent
-            // is not waited for twice.
-            answers.timedOut = status == STAT_TIMEOUT;
+            // is not waited for twice.  Several variables unanswered may be
+            // an agent that drops only those: the walk asks it one by one.
+            if (status == STAT_TIMEOUT && asked.size() > 1)
+                answers.manyUnanswered = true;
+            else
+                answers.timedOut = status == STAT_TIMEOUT;
             if (response != nullptr)
                 snmp_free_pdu(response);
             return;

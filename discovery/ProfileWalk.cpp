@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "DebugMessage.h"
 #include "ProfileMerge.h"
@@ -85,6 +87,41 @@ SInt32 iAbandonWalk(SInt32 returned)
 {
     vRestructPlistSpool2Current(kWalkFailed);
     return returned;
+}
+
+// What this process has learnt of an agent: it did not answer its last
+// walk (the next one waits once, no retry), or it drops requests of several
+// variables (later walks ask one variable per request).
+struct AgentMemory {
+    bool silent = false;
+    bool oneVariable = false;
+};
+
+AgentMemory &AgentNamed(const char *peer)
+{
+    static std::map<std::string, AgentMemory> agents;
+    return agents[peer != nullptr ? peer : ""];
+}
+
+// A printer that does not answer is waited for 1 s, and asked once more:
+// about 2 s in all rather than the library's 6.  The library's configuration
+// (snmp.conf's timeout and retries) or the argument vector may set others.
+// An agent that was silent in its last walk is asked once, for 1 s at most.
+void vSetWaiting(netsnmp_session *session, const AgentMemory &agent)
+{
+    const long kWalkTimeout = 1000000L;  // microseconds
+    const int kWalkRetries = 1;
+    if (session->timeout == SNMP_DEFAULT_TIMEOUT &&
+        netsnmp_ds_get_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_TIMEOUT) <= 0)
+        session->timeout = kWalkTimeout;
+    if (session->retries == SNMP_DEFAULT_RETRIES &&
+        netsnmp_ds_get_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_RETRIES) <= 0)
+        session->retries = kWalkRetries;
+    if (agent.silent) {
+        session->retries = 0;
+        if (session->timeout == SNMP_DEFAULT_TIMEOUT || session->timeout > kWalkTimeout)
+            session->timeout = kWalkTimeout;
+    }
 }
 
 // The argument parser gives the session its own copy of the community.
@@ -169,6 +206,8 @@ SInt32 mib_walk(int argc, char **argv)
         std::memcpy(root, objid_mib, sizeof objid_mib);
     }
 
+    AgentMemory &agent = AgentNamed(session.peername);
+    vSetWaiting(&session, agent);
     netsnmp_session *ss = snmp_open(&session);
     if (ss == nullptr) {
         snmp_sess_perror("snmpwalk", &session);
@@ -185,7 +224,16 @@ SInt32 mib_walk(int argc, char **argv)
     // The table's rows, several columns per request; the loop below takes
     // its answers from there and asks the agent only for the rest.
     WalkAnswers answers;
-    vFetchRows(ss, root, rootlen, kWalkMaxVariables, answers);
+    const int retries = ss->retries;
+    if (!agent.oneVariable && !agent.silent)
+        vFetchRows(ss, root, rootlen, kWalkMaxVariables, answers);
+    if (answers.manyUnanswered) {
+        // The first request of one variable stands for the retry the many-
+        // variable one was not given: a silent agent costs two requests.
+        agent.oneVariable = true;
+        if (answers.requests == 1)
+            ss->retries = 0;
+    }
 
     int status = STAT_ERROR;
     bool running = true;
@@ -195,6 +243,7 @@ SInt32 mib_walk(int argc, char **argv)
         netsnmp_pdu *response = nullptr;
         snmp_add_null_var(pdu, name, name_length);
         status = iWalkGetNext(ss, pdu, &response, answers);
+        ss->retries = retries;
         if (status == STAT_SUCCESS && response != nullptr) {
             if (response->errstat == SNMP_ERR_NOERROR) {
                 // An answer without variables would repeat the same request
@@ -250,6 +299,7 @@ SInt32 mib_walk(int argc, char **argv)
             snmp_free_pdu(response);
     }
 
+    agent.silent = status == STAT_TIMEOUT;
     if (numprinted == 0 && status == STAT_SUCCESS)
         snmp_get_and_print(ss, root, rootlen);
 

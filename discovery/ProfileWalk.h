@@ -25,11 +25,11 @@ enum { kWalkMaxRows = 500, kWalkMaxColumns = 64 };
 enum { kWalkMaxVariables = kWalkMaxRows * kWalkMaxColumns + 1 };
 
 // Backs up the profile list file, then walks the profile table of the
-// session's current printer and merges what it finds.  A printer whose
-// network location names no usable host (one beginning with "-" would be read
-// as an option) counts as a failed walk: the spool is emptied and the merge
-// runs with kWalkFailed, as for a printer that does not answer.  Always
-// returns 0.
+// printer that the session's device URI names (WalkTarget.h) and merges what
+// it finds.  When no printer can be asked (no network host, a host that does
+// not resolve, no SNMP library) nothing is walked or merged.  Either way the
+// session says why the profiles could not be read (kPMPrinterWalkNoteKey).
+// Always returns 0.
 SInt32 GetProfilesFromMIB(CustomContext *context);
 
 // The walk, driven by a command-line style argument vector.  Returns the walk
@@ -46,10 +46,3 @@ bool bLastWalkUnanswered(void);
 
 // Variables found by every walk of this process (spooled or fetched as the root).
 extern SInt32 numprinted;
-
-// Copies the host part of a device URI's network location into host: the
-// bracketed IPv6 literal, as "udp6:[literal]", when the location starts with
-// "[", otherwise everything up to the first ":".  Returns false, with host empty, when there
-// is no host, it does not fit, or it begins with "-" (it would be read as an
-// option).
-Boolean bHostOfNetLocation(const char *location, char *host, size_t hostSize);

@@ -122,6 +122,11 @@ int netsnmp_ds_get_boolean(int store, int which)
     QV_SNMP_CALL(netsnmp_ds_get_boolean, 0, store, which);
 }
 
+int netsnmp_ds_get_int(int store, int which)
+{
+    QV_SNMP_CALL(netsnmp_ds_get_int, 0, store, which);
+}
+
 int netsnmp_ds_toggle_boolean(int store, int which)
 {
     QV_SNMP_CALL(netsnmp_ds_toggle_boolean, SNMPERR_GENERR, store, which);

@@ -4,7 +4,9 @@
 // takes a printer's 2 ms to answer each request; prints both medians and
 // their ratio for each.  Then times the merge and file write that follow a
 // walk, and how much of that the disk's sync of a file of that size takes
-// alone.  Usage: discovery_bench [rounds]
+// alone.  Last, a printer that never answers: colorpane-walk against
+// snmpwalk, each with net-snmp's own waiting left alone.
+// Usage: discovery_bench [rounds]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -91,6 +93,28 @@ bool bWriteSevenColumnTable(const std::string &path, int rows)
         out << line << '\n';
     }
     return written && static_cast<bool>(out);
+}
+
+// Runs argv with SNMPCONFPATH set to conf and its output discarded; the
+// milliseconds it took.
+double dTimedRun(const std::vector<std::string> &args, const std::string &conf)
+{
+    Clock::time_point start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        setenv("SNMPCONFPATH", conf.c_str(), 1);
+        std::vector<char *> argv;
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    waitpid(pid, nullptr, 0);
+    return dMilliseconds(start);
 }
 
 // The bytes of the profile list file; empty when the merge wrote none.
@@ -186,6 +210,24 @@ int main(int argc, char **argv)
     }
 
     SnmpStopAgent(agent);
+    // A printer that never answers: a configuration with the port alone, so
+    // that both programs wait as they do by default.
+    double silentOurs = 0, silentTheirs = 0;
+    if (!failed) {
+        const std::string conf = setup.workDir + "/silentconf";
+        mkdir(conf.c_str(), 0755);
+        std::ofstream(conf + "/snmp.conf") << "defaultPort " << setup.port << "\nmibs :\n";
+        agent = SnmpStartResponder(setup, QV_RESPONDER, "silent", &error);
+        if (agent < 0) {
+            std::fprintf(stderr, "discovery_bench: no silent agent: %s\n", error.c_str());
+            failed = true;
+        } else {
+            silentOurs = dTimedRun({QV_WALK_PROGRAM, "--device-uri", "socket://127.0.0.1/", "--home", home}, conf);
+            silentTheirs = dTimedRun({QV_SNMPWALK, "-Os", "-c", "tundra", "-v", "1", "127.0.0.1", kProfileEntryOidText},
+                                     conf);
+            SnmpStopAgent(agent);
+        }
+    }
     VxPListSetHomeDirectoryForTesting(nullptr);
     SnmpRemoveTree(setup.workDir);
     if (failed) {
@@ -210,6 +252,11 @@ int main(int argc, char **argv)
     std::printf("    of which disk sync    median %9.1f ms  (%.0f%% of the merge; a file of that size written and "
                 "synced alone)\n",
                 dMedian(syncs), 100.0 * dMedian(syncs) / mergeMedian);
+    std::printf("a printer that never answers, one run each, net-snmp's default waiting:\n");
+    std::printf("  colorpane-walk          %9.1f ms\n", silentOurs);
+    std::printf("  snmpwalk command        %9.1f ms\n", silentTheirs);
+    std::printf("  ratio                   %9.2f  (target: about 2 s against 6 s, <= 0.40) %s\n",
+                silentOurs / silentTheirs, silentOurs / silentTheirs <= 0.4 ? "met" : "NOT MET");
 #if defined(__SANITIZE_ADDRESS__)
     std::printf("  note: built with sanitizers; measure a build with QV_SANITIZE=OFF\n");
 #endif

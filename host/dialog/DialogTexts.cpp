@@ -104,6 +104,16 @@ const struct {
     {"A document read from standard input can only be printed.", "標準入力から読み込んだ書類は印刷のみできます。"},
     {"Saving what the printer would receive…", "プリンタに送られるデータを保存しています…"},
     {"Saved what the printer would receive to %1.", "プリンタに送られるデータを %1 に保存しました。"},
+    {"Looking for profiles on the printer at %1…", "%1 のプリンタ上のプロファイルを探しています…"},
+    {"The printer's stored profiles can be read only over the network; showing the profiles known so far.",
+     "プリンタに保存されたプロファイルはネットワーク経由でのみ読み込めます。"
+     "これまでに分かっているプロファイルを表示しています。"},
+    {"The printer's host %1 cannot be found; showing the profiles known so far.",
+     "プリンタのホスト %1 が見つかりません。これまでに分かっているプロファイルを表示しています。"},
+    {"The SNMP library cannot be loaded, so the printer's stored profiles cannot be read; showing the profiles "
+     "known so far.",
+     "SNMP ライブラリを読み込めないため、プリンタに保存されたプロファイルを読み込めません。"
+     "これまでに分かっているプロファイルを表示しています。"},
 };
 
 } // namespace

@@ -209,7 +209,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     connect(&mirror_, &ViewMirror::inputDone, this, [this](ControlRef) {
         endWait();
         showWalkNote();
-        if (status_->text() == DialogText("Looking for profiles on the printer…"))
+        if (status_->text() == walkStatus_)
             setStatus(QString());
     });
     connect(modal_.get(), &ModalWindows::opening, this, [this] {
@@ -539,7 +539,17 @@ void PrintDialog::setStatus(const QString &text) { status_->setText(text); }
 void PrintDialog::announceWalk()
 {
     beginWait();
-    setStatus(DialogText("Looking for profiles on the printer…"));
+    // The host the last walk asked, when there was one (the first walk
+    // decides it).
+    CFTypeRef host = nullptr;
+    if (session_ != nullptr &&
+        PMSessionGetDataFromSession(session_->session(), kPMPrinterWalkHostKey, &host) == noErr && host != nullptr &&
+        CFGetTypeID(host) == CFStringGetTypeID() && CFStringGetLength(static_cast<CFStringRef>(host)) > 0)
+        walkStatus_ = DialogText("Looking for profiles on the printer at %1…")
+                          .arg(QStringFromCF(static_cast<CFStringRef>(host)));
+    else
+        walkStatus_ = DialogText("Looking for profiles on the printer…");
+    setStatus(walkStatus_);
     status_->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -708,13 +718,41 @@ void PrintDialog::help()
 
 QString PrintDialog::paneMessage() const { return paneMessage_->isVisibleTo(this) ? paneMessage_->text() : QString(); }
 
+// The line under the pane: why the last walk could not read the printer's
+// profiles, as the walk left it in the session.
 void PrintDialog::showWalkNote()
 {
-    CFTypeRef unanswered = nullptr;
-    if (session_ != nullptr)
-        PMSessionGetDataFromSession(session_->session(), kPMPrinterDidNotAnswerKey, &unanswered);
-    const bool show = unanswered != nullptr && CFEqual(unanswered, kCFBooleanTrue);
-    const bool appears = show && walkNote_->isHidden();
+    CFTypeRef value = nullptr;
+    SInt32 note = kPMWalkNoteNone;
+    QString host;
+    if (session_ != nullptr) {
+        if (PMSessionGetDataFromSession(session_->session(), kPMPrinterWalkNoteKey, &value) == noErr &&
+            value != nullptr && CFGetTypeID(value) == CFNumberGetTypeID())
+            CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &note);
+        if (PMSessionGetDataFromSession(session_->session(), kPMPrinterWalkHostKey, &value) == noErr &&
+            value != nullptr && CFGetTypeID(value) == CFStringGetTypeID())
+            host = QStringFromCF(static_cast<CFStringRef>(value));
+    }
+    QString text;
+    switch (note) {
+    case kPMWalkNoteDidNotAnswer:
+        text = DialogText("The printer did not answer; showing the profiles known so far.");
+        break;
+    case kPMWalkNoteNoNetworkHost:
+        text = DialogText(
+            "The printer's stored profiles can be read only over the network; showing the profiles known so far.");
+        break;
+    case kPMWalkNoteUnknownHost:
+        text = DialogText("The printer's host %1 cannot be found; showing the profiles known so far.").arg(host);
+        break;
+    case kPMWalkNoteNoLibrary:
+        text = DialogText("The SNMP library cannot be loaded, so the printer's stored profiles cannot be read; "
+                          "showing the profiles known so far.");
+        break;
+    }
+    const bool show = !text.isEmpty();
+    const bool appears = show && (walkNote_->isHidden() || walkNote_->text() != text);
+    walkNote_->setText(text);
     walkNote_->setVisible(show);
     // A note that comes after the dialog was sized (a walk behind Manage
     // Profiles) grows the window rather than squeezing the pane.

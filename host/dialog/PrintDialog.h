@@ -144,7 +144,8 @@ private:
     JobPanes *jobPanes_ = nullptr;
     bool canPrint_ = false;
     QLabel *paneMessage_ = nullptr; // why the pane area is empty
-    QLabel *walkNote_ = nullptr;    // the printer did not answer the walk
+    QLabel *walkNote_ = nullptr;    // why the last walk could not read the printer's profiles
+    QString walkStatus_;            // the status line while a walk runs
     QPushButton *print_ = nullptr;
     QPushButton *save_ = nullptr;
     PreviewPane *preview_ = nullptr;

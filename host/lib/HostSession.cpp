@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "HostStrings.h"
+#include "HostURI.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ bool HostSession::Open(const HostPrinter &printer, HostError &error)
         close(ppdDescriptor_);
     ppdDescriptor_ = fd;
     if (!printer.deviceURI.empty() && !bIsURI(printer.deviceURI))
-        return HostFail(error, kHostBadInput, "the device URI '" + printer.deviceURI + "' is not a URI");
+        return HostFail(error, kHostBadInput,
+                        "the device URI '" + HostURIWithoutUserInfo(printer.deviceURI) + "' is not a URI");
 
     std::string panePath =
         bPaneTakesPath(printer.ppdFile) ? printer.ppdFile : "/proc/self/fd/" + std::to_string(ppdDescriptor_);

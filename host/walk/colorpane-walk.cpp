@@ -13,11 +13,13 @@
 #include "CommandLine.h"
 #include "CustomContext.h"
 #include "HostStrings.h"
+#include "HostURI.h"
 #include "InstallLayout.h"
 #include "ProfileFile.h"
 #include "ProfileFileProblem.h"
 #include "ProfileMerge.h"
 #include "ProfileWalk.h"
+#include "WalkTarget.h"
 
 namespace {
 
@@ -34,7 +36,9 @@ int ParseArguments(int argc, char **argv, Options &options)
                      "Walks a printer's profile table once, merges it into the user's profile list, "
                      "and prints the three profile lists.",
                      "0 done, 1 the list could not be set up or written, 2 bad command line, "
-                     "3 the printer did not answer (the lists are merged and printed all the same).");
+                     "3 the printer's profiles could not be read: it did not answer (the lists are merged and "
+                     "printed all the same), its host does not resolve, the URI names no network host, or the "
+                     "SNMP library cannot be loaded (the lists are printed unchanged).");
     line.AddValue("--device-uri", options.deviceURI, "URI", "The printer's device URI (required)", kGroupPrinter);
     line.AddValue("--ppd", options.ppd, "FILE", "The printer's PPD file (default: the sample PPD)", kGroupPrinter);
     line.AddValue("--home", options.home, "DIR", "The home folder whose profile list is merged and read",
@@ -43,6 +47,10 @@ int ParseArguments(int argc, char **argv, Options &options)
         return status;
     if (options.deviceURI.empty())
         return line.Fail("--device-uri is required");
+    // A host that cannot be one (it would be read as an option, an unclosed
+    // IPv6 literal, longer than any host name) is refused before any merge.
+    if (WalkTargetOfURIText(options.deviceURI.c_str()).kind == kWalkTargetBadHost)
+        return line.Fail("the device URI '" + HostURIWithoutUserInfo(options.deviceURI) + "' names no usable host");
     return -1;
 }
 
@@ -69,6 +77,44 @@ void vPrintList(const char *className, const ProfileList &list)
     }
 }
 
+// Why the walk could not read the printer's profiles, as it left it in the
+// session.
+struct WalkNote {
+    SInt32 note = kPMWalkNoteNone;
+    std::string host;
+};
+
+WalkNote WalkNoteOf(PMPrintSession session)
+{
+    WalkNote note;
+    CFTypeRef value = nullptr;
+    if (PMSessionGetDataFromSession(session, kPMPrinterWalkNoteKey, &value) == noErr && value != nullptr &&
+        CFGetTypeID(value) == CFNumberGetTypeID())
+        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &note.note);
+    if (PMSessionGetDataFromSession(session, kPMPrinterWalkHostKey, &value) == noErr && value != nullptr &&
+        CFGetTypeID(value) == CFStringGetTypeID())
+        note.host = HostToStdString(static_cast<CFStringRef>(value));
+    return note;
+}
+
+std::string WalkNoteText(const WalkNote &note, const std::string &deviceURI)
+{
+    const std::string host = HostEscapeField(note.host);
+    switch (note.note) {
+    case kPMWalkNoteDidNotAnswer:
+        return "the printer at " + host + " did not answer";
+    case kPMWalkNoteUnknownHost:
+        return "the printer's host " + host + " does not resolve; the profile list is unchanged";
+    case kPMWalkNoteNoNetworkHost:
+        return "the device URI " + HostEscapeField(HostURIWithoutUserInfo(deviceURI)) +
+               " names no network host; the printer's stored profiles can be read only over the network";
+    case kPMWalkNoteNoLibrary:
+        return "the SNMP library cannot be loaded; the profile list is unchanged";
+    default:
+        return "the printer's profiles could not be read";
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,15 +134,18 @@ int main(int argc, char **argv)
         CFRelease(uri);
     if (ppd != nullptr)
         CFRelease(ppd);
+    WalkNote note;
     if (ready) {
         auto context = std::make_unique<CustomContext>();
         context->printSession = session;
         GetProfilesFromMIB(context.get());
+        note = WalkNoteOf(session);
     }
     if (session != nullptr)
         PMHostReleaseSession(session);
     if (!ready) {
-        std::fprintf(stderr, "colorpane-walk: cannot set up a printing session for %s\n", options.deviceURI.c_str());
+        std::fprintf(stderr, "colorpane-walk: cannot set up a printing session for %s\n",
+                     HostURIWithoutUserInfo(options.deviceURI).c_str());
         return 1;
     }
 
@@ -116,9 +165,9 @@ int main(int argc, char **argv)
     const char *const names[] = {"RGB", "SIM", "DST"};
     for (int c = 0; c < 3; c++)
         vPrintList(names[c], lists[c]);
-    if (bLastWalkUnanswered()) {
+    if (note.note != kPMWalkNoteNone) {
         std::fflush(stdout);
-        std::fprintf(stderr, "colorpane-walk: the printer at %s did not answer\n", options.deviceURI.c_str());
+        std::fprintf(stderr, "colorpane-walk: %s\n", WalkNoteText(note, options.deviceURI).c_str());
         return 3;
     }
     return 0;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <arpa/inet.h>
@@ -204,8 +205,9 @@ TEST_F(DialogTest, SaysItLooksForProfilesWhileThePaneStarts)
 
 // A printer that takes the walk's requests and never answers (a bound UDP
 // port that nobody reads), with the SNMP library told to give up after one
-// second: the dialog says so under the pane, in the user's language.  A
-// printer without a network location is not walked and says nothing.
+// second: the dialog says so under the pane, in the user's language.  So it
+// does for a printer without a network host and one whose host does not
+// resolve, which are not walked.
 TEST_F(DialogTest, SaysWhenThePrinterDidNotAnswer)
 {
     int silent = socket(AF_INET, SOCK_DGRAM, 0);
@@ -227,7 +229,15 @@ TEST_F(DialogTest, SaysWhenThePrinterDidNotAnswer)
     } cases[] = {
         {"en", "socket://127.0.0.1/", "The printer did not answer; showing the profiles known so far."},
         {"ja", "socket://127.0.0.1/", "プリンタが応答しませんでした。これまでに分かっているプロファイルを表示しています。"},
-        {"en", "file:///dev/null", ""},
+        {"en", "file:///dev/null",
+         "The printer's stored profiles can be read only over the network; showing the profiles known so far."},
+        {"ja", "usb://ORVEN/QV17?serial=A1B2",
+         "プリンタに保存されたプロファイルはネットワーク経由でのみ読み込めます。"
+         "これまでに分かっているプロファイルを表示しています。"},
+        {"en", "socket://printer.invalid/",
+         "The printer's host printer.invalid cannot be found; showing the profiles known so far."},
+        {"ja", "ipp://alice:S3cretPw@printer.invalid/ipp/print",
+         "プリンタのホスト printer.invalid が見つかりません。これまでに分かっているプロファイルを表示しています。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.deviceURI);
@@ -245,4 +255,50 @@ TEST_F(DialogTest, SaysWhenThePrinterDidNotAnswer)
         EXPECT_EQ(dialog->findChild<QLabel *>("WalkNote")->isVisibleTo(dialog.get()), *c.says != '\0');
     }
     close(silent);
+}
+
+// The walk behind Manage Profiles asks the host the first walk decided on,
+// and the status line names it while the dialog waits.
+TEST_F(DialogTest, ManageProfilesNamesTheHostItAsks)
+{
+    int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    std::ofstream(home + "/snmp.conf") << "defaultPort " << ntohs(address.sin_port) << "\ntimeout 1\nretries 0\nmibs :\n";
+    setenv("SNMPCONFPATH", home.c_str(), 1);
+    setenv("SNMP_PERSISTENT_DIR", (home + "/snmp").c_str(), 1);
+
+    CFBundleSetPreferredLanguages("en");
+    dialog = std::make_unique<PrintDialog>();
+    dialog->show();
+    DialogOptions options;
+    options.home = home;
+    options.bundle = QV_BUNDLE_DIR;
+    options.ppd = SamplePPD();
+    options.deviceURI = "socket://alice:S3cretPw@127.0.0.1:9100/";
+    HostError error;
+    ASSERT_TRUE(dialog->start(options, error)) << error.message;
+
+    PickItem("QuickColorPopup", GetControl32BitMaximum(Control("QuickColorPopup")));
+    ClickWidget("GoToAdvancedOptionsButton");
+    auto shown = QObject::connect(&dialog->modalWindows(), &ModalWindows::shown, [&] {
+        QTimer::singleShot(0, [&] { ClickWidget("CancelOverallButton", ModalWindow()); });
+    });
+    QString said;
+    auto starting = QObject::connect(&dialog->mirror(), &ViewMirror::inputStarting, [&](ControlRef control) {
+        if (control == Control("ManageProfileButton"))
+            said = dialog->status();
+    });
+    ClickWidget("ManageProfileButton");
+    QObject::disconnect(shown);
+    QObject::disconnect(starting);
+    close(silent);
+    EXPECT_EQ(said, QString::fromUtf8("Looking for profiles on the printer at 127.0.0.1…"));
+    EXPECT_TRUE(dialog->status().isEmpty());
+    EXPECT_EQ(dialog->walkNote(), QString::fromUtf8("The printer did not answer; showing the profiles known so far."));
 }

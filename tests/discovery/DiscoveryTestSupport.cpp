@@ -109,3 +109,20 @@ Rows AfterFailedWalk()
             {5, 505, "STATE5.ICC", 4, "Five"},
             {6, 506, "STATE6.ICC", 4, "Six"}};
 }
+
+SInt32 WalkNoteOf(PMPrintSession session, std::string *host)
+{
+    SInt32 note = -1;
+    CFTypeRef value = nullptr;
+    if (PMSessionGetDataFromSession(session, kPMPrinterWalkNoteKey, &value) == noErr && value != nullptr &&
+        CFGetTypeID(value) == CFNumberGetTypeID())
+        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &note);
+    if (host != nullptr) {
+        char text[1024] = "";
+        if (PMSessionGetDataFromSession(session, kPMPrinterWalkHostKey, &value) == noErr && value != nullptr &&
+            CFGetTypeID(value) == CFStringGetTypeID())
+            CFStringGetCString(static_cast<CFStringRef>(value), text, sizeof text, kCFStringEncodingUTF8);
+        *host = text;
+    }
+    return note;
+}

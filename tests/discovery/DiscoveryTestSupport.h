@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <Printing/Printing.h>
+
 #include "ProfileList.h"
 
 // One used slot as the tests compare it.
@@ -65,3 +67,7 @@ Rows OneEntryPerState();
 // OneEntryPerState() after a failed walk that found nothing: the printer
 // entries in the menus become user entries, the others are dropped.
 Rows AfterFailedWalk();
+
+// The note the last walk left in the session (kPMWalkNote...), and in *host
+// the host it concerns.
+SInt32 WalkNoteOf(PMPrintSession session, std::string *host = nullptr);

@@ -10,44 +10,48 @@
 #include "CustomContext.h"
 #include "DiscoveryTestSupport.h"
 #include "ProfileWalk.h"
+#include "WalkTarget.h"
 
 namespace {
 
-TEST(HostOfNetLocationTest, TakesTheHostPart)
+// The device URI read without asking anyone: which schemes name the printer's
+// host, and which hosts cannot be one.
+TEST(WalkTargetTest, ReadsTheHostFromTheDeviceURI)
 {
+    const std::string longHost(300, 'a');
     struct {
-        const char *location;
-        const char *host;  // null: refused
+        std::string uri;
+        int kind;
+        const char *agent;  // the SNMP peer name, for kWalkTargetHost
+        const char *host;   // as shown
     } const table[] = {
-        {"printer.local", "printer.local"},
-        {"192.168.1.20:9100", "192.168.1.20"},
-        {"printer.local:631:extra", "printer.local"},
-        {"[fe80::1]:631", "udp6:[fe80::1]"},
-        {"[fe80::1]", "udp6:[fe80::1]"},
-        {"[fe80::1", nullptr},
-        {"[]", nullptr},
-        {"", nullptr},
-        {":9100", nullptr},
-        {"-Cc:161", nullptr},
+        {"socket://printer.local", kWalkTargetHost, "printer.local", "printer.local"},
+        {"socket://192.168.1.20:9100", kWalkTargetHost, "192.168.1.20", "192.168.1.20"},
+        {"lpd://printer.local/queue", kWalkTargetHost, "printer.local", "printer.local"},
+        {"ipps://alice:S3cretPw@printer.local:631/ipp/print", kWalkTargetHost, "printer.local", "printer.local"},
+        {"HTTP://printer.local/", kWalkTargetHost, "printer.local", "printer.local"},
+        {"socket://[fe80::1]:9100/", kWalkTargetHost, "udp6:[fe80::1]", "fe80::1"},
+        {"socket://[::1]", kWalkTargetHost, "udp6:[::1]", "::1"},
+        {"usb://ORVEN/QV17?serial=A1B2", kWalkTargetNoNetworkHost, "", ""},
+        {"dnssd://QV17._ipp._tcp.local/?uuid=1", kWalkTargetNoNetworkHost, "", ""},
+        {"file:///dev/null", kWalkTargetNoNetworkHost, "", ""},
+        {"parallel:/dev/lp0", kWalkTargetNoNetworkHost, "", ""},
+        {"serial:/dev/ttyS0?baud=9600", kWalkTargetNoNetworkHost, "", ""},
+        {"socket:///", kWalkTargetNoNetworkHost, "", ""},
+        {"socket://-x", kWalkTargetBadHost, "", ""},
+        {"socket://-Ci:161/", kWalkTargetBadHost, "", ""},
+        {"socket://[::1", kWalkTargetBadHost, "", ""},
+        {"socket://" + longHost + ":9100/", kWalkTargetBadHost, "", ""},
+        {"socket://a b/", kWalkTargetBadHost, "", ""},
+        {"socket://printer:x/", kWalkTargetBadHost, "", ""},
     };
-    for (auto t : table) {
-        char host[256] = "sentinel";
-        SCOPED_TRACE(t.location);
-        Boolean ok = bHostOfNetLocation(t.location, host, sizeof host);
-        EXPECT_EQ(ok != 0, t.host != nullptr);
-        EXPECT_STREQ(host, t.host != nullptr ? t.host : "");
+    for (const auto &t : table) {
+        SCOPED_TRACE(t.uri);
+        WalkTarget target = WalkTargetOfURIText(t.uri.c_str());
+        EXPECT_EQ(target.kind, t.kind);
+        EXPECT_EQ(target.agent, t.agent);
+        EXPECT_EQ(target.host, t.host);
     }
-}
-
-TEST(HostOfNetLocationTest, RefusesAHostThatDoesNotFit)
-{
-    std::string location(300, 'a');
-    char host[256];
-    EXPECT_FALSE(bHostOfNetLocation(location.c_str(), host, sizeof host));
-    EXPECT_STREQ(host, "");
-    location.resize(255);
-    EXPECT_TRUE(bHostOfNetLocation(location.c_str(), host, sizeof host));
-    EXPECT_EQ(std::string(host), location);
 }
 
 // Sessions whose printer cannot be walked: GetProfilesFromMIB answers 0, backs
@@ -69,8 +73,8 @@ protected:
         PlistForSpool.iNum = 0;
     }
     // Runs GetProfilesFromMIB on a session whose printer has this device URI
-    // (none for null).
-    SInt32 WalkPrinterWithURI(const char *uri)
+    // (none for null); returns the note the walk left in the session.
+    SInt32 WalkPrinterWithURI(const char *uri, std::string *host = nullptr)
     {
         PMPrintSession session = PMHostCreateSession();
         CFStringRef ppd = CFStringCreateWithCString(nullptr, QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd",
@@ -80,12 +84,13 @@ protected:
         PMHostSessionSetPrinter(session, CFSTR("QV17"), ppd, deviceURI);
         CustomContext context{};
         context.printSession = session;
-        SInt32 status = GetProfilesFromMIB(&context);
+        EXPECT_EQ(GetProfilesFromMIB(&context), 0);
+        SInt32 note = WalkNoteOf(session, host);
         if (deviceURI != nullptr)
             CFRelease(deviceURI);
         CFRelease(ppd);
         PMHostReleaseSession(session);
-        return status;
+        return note;
     }
     TempHome home;
 };
@@ -108,45 +113,33 @@ TEST_F(NoWalkTest, SessionWithoutPrinter)
 
 TEST_F(NoWalkTest, PrinterWithoutDeviceURI)
 {
-    EXPECT_EQ(WalkPrinterWithURI(nullptr), 0);
+    EXPECT_EQ(WalkPrinterWithURI(nullptr), kPMWalkNoteNone);
 }
 
-TEST_F(NoWalkTest, DeviceURIsWithoutANetworkLocation)
+// A printer that cannot be asked over the network leaves the lists as they
+// are (a failed walk's merge would drop the printer's entries), and the
+// session says why.
+TEST_F(NoWalkTest, PrintersThatCannotBeAsked)
 {
-    for (const char *uri : {"file:///dev/null", "socket:///"}) {
-        SCOPED_TRACE(uri);
-        EXPECT_EQ(WalkPrinterWithURI(uri), 0);
-    }
-}
-
-// A printer whose network location names no usable host (a host beginning
-// with "-" would be read as an option) counts as a failed walk, as an
-// unreachable one does: the spool of an earlier walk is emptied and the merge
-// runs, so printer entries do not keep the states that walk gave them.
-TEST(RefusedHostTest, MergesAsAFailedWalk)
-{
-    std::string longHost = "socket://" + std::string(300, 'a') + ":9100/";
-    for (const char *uri : {"socket://-Ci/", "socket://-Ci:161/", "socket://:9100/", longHost.c_str()}) {
-        SCOPED_TRACE(uri);
-        TempHome home;
-        ASSERT_TRUE(SeedFile(OneEntryPerState()));
-        // A row left in the spool by an earlier walk must not be merged again.
-        PlistForSpool = MakeList({{0, 7, "STALE.ICC", 4, "Stale", 1}});
-
-        PMPrintSession session = PMHostCreateSession();
-        CFStringRef ppd = CFStringCreateWithCString(nullptr, QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd",
-                                                    kCFStringEncodingUTF8);
-        CFStringRef deviceURI = CFStringCreateWithCString(nullptr, uri, kCFStringEncodingUTF8);
-        PMHostSessionSetPrinter(session, CFSTR("QV17"), ppd, deviceURI);
-        CustomContext context{};
-        context.printSession = session;
-        EXPECT_EQ(GetProfilesFromMIB(&context), 0);
-        CFRelease(deviceURI);
-        CFRelease(ppd);
-        PMHostReleaseSession(session);
-
-        EXPECT_EQ(PlistForSpool.iNum, 0);
-        EXPECT_EQ(ReadFile().rgb, AfterFailedWalk());
+    const std::string longHost = "socket://" + std::string(300, 'a') + ":9100/";
+    struct {
+        std::string uri;
+        SInt32 note;
+        const char *host;
+    } const table[] = {
+        {"file:///dev/null", kPMWalkNoteNoNetworkHost, ""},
+        {"socket:///", kPMWalkNoteNoNetworkHost, ""},
+        {"usb://ORVEN/QV17?serial=A1B2", kPMWalkNoteNoNetworkHost, ""},
+        {"socket://-Ci/", kPMWalkNoteNoNetworkHost, ""},
+        {longHost, kPMWalkNoteNoNetworkHost, ""},
+        {"socket://printer.invalid:9100/", kPMWalkNoteUnknownHost, "printer.invalid"},
+        {"ipp://alice:S3cretPw@printer.invalid/printers/QV17", kPMWalkNoteUnknownHost, "printer.invalid"},
+    };
+    for (const auto &t : table) {
+        SCOPED_TRACE(t.uri);
+        std::string host = "sentinel";
+        EXPECT_EQ(WalkPrinterWithURI(t.uri.c_str(), &host), t.note);
+        EXPECT_EQ(host, t.host);
     }
 }
 

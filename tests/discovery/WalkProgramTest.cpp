@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "DiscoveryTestSupport.h"
@@ -24,14 +25,25 @@ struct Outcome {
 
 // Runs the program with arguments; shell commands in setup run first in the
 // same subshell (limits that the program inherits).
+// Runs a program of the build with arguments; setup runs first in the same
+// subshell, wrapper (strace, for example) runs the program.
+Outcome RunProgram(const std::string &program, const std::string &arguments, const std::string &setup = "",
+                   const std::string &wrapper = "");
+
 Outcome RunWalkProgram(const std::string &arguments, const std::string &setup = "")
+{
+    return RunProgram("colorpane-walk", arguments, setup);
+}
+
+Outcome RunProgram(const std::string &program, const std::string &arguments, const std::string &setup,
+                   const std::string &wrapper)
 {
     char errPath[] = "/tmp/qv-walk-stderr-XXXXXX";
     int fd = mkstemp(errPath);
     if (fd >= 0)
         close(fd);
     std::string command =
-        "(" + setup + " exec " QV_BINARY_DIR "/bin/colorpane-walk " + arguments + ") 2>" + errPath;
+        "(" + setup + " exec " + wrapper + " " QV_BINARY_DIR "/bin/" + program + " " + arguments + ") 2>" + errPath;
     Outcome outcome{-1, "", ""};
     FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -81,13 +93,17 @@ TEST(WalkProgramTest, HelpPrintsTheUsage)
 }
 
 // Profile list files that cannot be written: the merge's write fails, the
-// program says what failed and exits with 1.  The host "-Ci" is refused,
-// which merges as a failed walk without any network.  A file size limit
+// program says what failed and exits with 1.  The printer is the scripted
+// responder on the loopback, serving one row.  A file size limit
 // stands in for a full disk: the file can be made, only its bytes do not
 // fit (it holds for root too).
 TEST(WalkProgramTest, UnwritableListFileIsReported)
 {
     namespace fs = std::filesystem;
+    const SnmpTestSetup &setup = SnmpPrepareEnvironment(2, 1);
+    std::string error;
+    pid_t agent = SnmpStartResponder(setup, QV_SOURCE_DIR "/tests/discovery/responder.py", "table", &error);
+    ASSERT_GT(agent, 0) << error;
     TempHome home;
     const std::string preferences = home.path() + "/Library/Preferences";
     const std::string file = preferences + "/net.colorpane.printers.QV17PS.profile.plist";
@@ -118,16 +134,17 @@ TEST(WalkProgramTest, UnwritableListFileIsReported)
     fs::create_directories(home.path() + "/full");
     for (const auto &t : table) {
         SCOPED_TRACE(t.why);
-        Outcome outcome = RunWalkProgram("--device-uri socket://-Ci/ --home '" + t.home + "'", t.setup);
+        Outcome outcome = RunWalkProgram("--device-uri socket://127.0.0.1/ --home '" + t.home + "'", t.setup);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, "colorpane-walk: " + t.reason + "\n");
     }
 
-    // The same walk into a writable home succeeds and prints nothing (the
-    // lists are empty).
-    Outcome fine = RunWalkProgram("--device-uri socket://-Ci/ --home '" + home.path() + "'");
+    // The same walk into a writable home succeeds and prints the row.
+    Outcome fine = RunWalkProgram("--device-uri socket://127.0.0.1/ --home '" + home.path() + "'");
+    SnmpStopAgent(agent);
     EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_EQ(fine.out, "RGB\t0\t2\t9\t1\t4\tREP.ICC\tRepeated\n");
     EXPECT_EQ(fine.err, "");
 }
 
@@ -169,9 +186,126 @@ TEST(WalkProgramTest, PrinterThatDoesNotAnswerExitsWithThree)
     Outcome outcome = RunWalkProgram("--device-uri socket://127.0.0.1/ --home '" + home.path() + "'");
     SnmpStopAgent(agent);
     EXPECT_EQ(outcome.status, 3);
-    EXPECT_EQ(outcome.err, "colorpane-walk: the printer at socket://127.0.0.1/ did not answer\n");
+    EXPECT_EQ(outcome.err, "colorpane-walk: the printer at 127.0.0.1 did not answer\n");
     EXPECT_TRUE(std::filesystem::exists(home.path() +
                                         "/Library/Preferences/net.colorpane.printers.QV17PS.profile.plist"));
+}
+
+const char kProfileListFile[] = "/Library/Preferences/net.colorpane.printers.QV17PS.profile.plist";
+
+// A device URI whose host cannot be one is refused before any walk or merge.
+TEST(WalkProgramTest, UnusableHostsAreRefused)
+{
+    for (const std::string &uri : {std::string("socket://-x"), std::string("socket://[::1"),
+                                  "socket://" + std::string(300, 'a') + "/"}) {
+        SCOPED_TRACE(uri);
+        TempHome home;
+        Outcome outcome = RunWalkProgram("--device-uri '" + uri + "' --home '" + home.path() + "'");
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "colorpane-walk: the device URI '" + uri + "' names no usable host (see --help)\n");
+        EXPECT_FALSE(std::filesystem::exists(home.path() + kProfileListFile));
+    }
+}
+
+// A printer that cannot be asked over the network: exit 3 with the reason,
+// the lists printed as they are, and no name looked up and no packet sent
+// for a USB printer (seen by strace).
+TEST(WalkProgramTest, PrintersThatCannotBeAskedExitWithThree)
+{
+    TempHome home;
+    ASSERT_TRUE(SeedFile({{4, 11, "PROF01.ICC", 4, "Office", 1}}));
+    const std::string seeded = "RGB\t0\t4\t11\t1\t4\tPROF01.ICC\tOffice\n";
+    struct {
+        const char *uri;
+        const char *err;
+    } const table[] = {
+        {"usb://ORVEN/QV17?serial=A1B2",
+         "the device URI usb://ORVEN/QV17?serial=A1B2 names no network host; the printer's stored profiles can be "
+         "read only over the network"},
+        {"file:///dev/null",
+         "the device URI file:///dev/null names no network host; the printer's stored profiles can be read only "
+         "over the network"},
+        {"socket://printer.invalid:9100/",
+         "the printer's host printer.invalid does not resolve; the profile list is unchanged"},
+    };
+    for (auto t : table) {
+        SCOPED_TRACE(t.uri);
+        Outcome outcome = RunWalkProgram(std::string("--device-uri '") + t.uri + "' --home '" + home.path() + "'");
+        EXPECT_EQ(outcome.status, 3);
+        EXPECT_EQ(outcome.out, seeded);
+        EXPECT_EQ(outcome.err, std::string("colorpane-walk: ") + t.err + "\n");
+    }
+
+    char trace[] = "/tmp/qv-walk-strace-XXXXXX";
+    int fd = mkstemp(trace);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Outcome traced = RunProgram("colorpane-walk",
+                                "--device-uri 'usb://ORVEN/QV17?serial=A1B2' --home '" + home.path() + "'",
+                                "ASAN_OPTIONS=detect_leaks=0",
+                                "strace -f -qq -o " + std::string(trace) + " -e trace=network");
+    std::ifstream in(trace);
+    std::string calls((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    remove(trace);
+    if (traced.status != 3 && calls.empty())
+        GTEST_SKIP() << "strace cannot trace here: " << traced.err;
+    EXPECT_EQ(traced.status, 3);
+    EXPECT_EQ(calls.find("AF_INET"), std::string::npos) << calls;
+}
+
+// No program prints a device URI's user name or password: not in a refusal,
+// not in a note, not when the URI does not parse.
+TEST(WalkProgramTest, NoOutputHoldsTheUserInformation)
+{
+    // No agent listens on the configured port: a printer that does not answer.
+    SnmpPrepareEnvironment(1, 1);
+    const std::string ppd = QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd";
+    const char *const uris[] = {
+        "socket://alice:S3cretPw@127.0.0.1:9100/",
+        "ipp://alice:S3cretPw@printer.invalid/ipp/print",
+        "ipps://alice:S3cretPw@127.0.0.1:1/ipp/%zz",
+        "usb://alice:S3cretPw@ORVEN/QV17",
+        "socket://alice:S3cretPw@-x/",
+        "socket://alice:S3cretPw@[::1/",
+        "lpd://alice:S3cretPw/x@printer.invalid/queue",
+    };
+    for (const char *uri : uris) {
+        TempHome home;
+        const std::string common = std::string("--device-uri '") + uri + "' --home '" + home.path() + "'";
+        const std::string shot = home.path() + "/shot.png";
+        const struct {
+            const char *program;
+            std::string arguments;
+        } runs[] = {
+            {"colorpane-walk", common},
+            {"colorpane", common + " --ppd '" + ppd + "' --summary"},
+            {"colorpane-dialog", common + " --ppd '" + ppd + "' --screenshot '" + shot + "'"},
+        };
+        for (const auto &run : runs) {
+            SCOPED_TRACE(std::string(run.program) + " " + uri);
+            Outcome outcome = RunProgram(run.program, run.arguments, "QT_QPA_PLATFORM=offscreen");
+            const std::string all = outcome.out + outcome.err;
+            EXPECT_EQ(all.find("S3cretPw"), std::string::npos) << all;
+            EXPECT_EQ(all.find("alice"), std::string::npos) << all;
+        }
+    }
+}
+
+// Without the SNMP library (a broken file of its name comes first in the
+// search path) nothing is walked or merged, and the program says so.
+TEST(WalkProgramTest, NoSnmpLibraryLeavesTheListsAlone)
+{
+    TempHome home;
+    ASSERT_TRUE(SeedFile(OneEntryPerState()));
+    const std::string folder = home.path() + "/lib";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/" QV_NETSNMP_SONAME) << "not a library\n";
+    Outcome outcome = RunWalkProgram("--device-uri socket://127.0.0.1/ --home '" + home.path() + "'",
+                                     "LD_LIBRARY_PATH='" + folder + "'");
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.err, "colorpane-walk: the SNMP library cannot be loaded; the profile list is unchanged\n");
+    EXPECT_EQ(ReadFile().rgb, OneEntryPerState());
 }
 
 } // namespace

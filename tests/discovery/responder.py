@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A scripted SNMPv1 agent on the loopback, for answers a real agent never gives.
 
-Usage: responder.py PORT MODE
+Usage: responder.py PORT MODE [ADDRESS [LOG]]
   repeat  serves one profile row, then answers every later GETNEXT with the
           row's last variable again (an OID that does not increase)
   empty   answers every request with an empty variable list
@@ -9,7 +9,14 @@ Usage: responder.py PORT MODE
           answers a GETNEXT
   endless a table that never ends: every GETNEXT is answered with a larger
           OID inside the subtree (column 6, row one past the one asked for)
-Every answer is hand-built BER; only 127.0.0.1 is ever bound.
+  table   serves the row properly: every GETNEXT, of one variable or several,
+          is answered variable by variable, and after the row's last
+          variable comes one outside the profile table
+  onebyone
+          as table, but never answers a GETNEXT of several variables
+ADDRESS is the loopback address bound (default 127.0.0.1); with LOG, every
+GETNEXT received appends one line to it: the number of variables asked.
+Every answer is hand-built BER; only loopback addresses are ever bound.
 """
 import socket
 import sys
@@ -79,7 +86,7 @@ def read(data, pos):
 
 
 def parse(packet):
-    """(community, pdu type, request id, first requested OID) of a v1 message."""
+    """(community, pdu type, request id, requested OIDs) of a v1 message."""
     _, msg, _ = read(packet, 0)
     _, _, p = read(msg, 0)
     _, community, p = read(msg, p)
@@ -88,9 +95,12 @@ def parse(packet):
     _, _, p = read(pdu, p)
     _, _, p = read(pdu, p)
     _, vbl, _ = read(pdu, p)
-    _, vb, _ = read(vbl, 0)
-    _, name, _ = read(vb, 0)
-    return community, pdu_type, reqid, dec_oid(name)
+    names, p = [], 0
+    while p < len(vbl):
+        _, vb, p = read(vbl, p)
+        _, name, _ = read(vb, 0)
+        names.append(dec_oid(name))
+    return community, pdu_type, reqid, names
 
 
 def answer(community, reqid, varbinds):
@@ -112,6 +122,14 @@ def next_in_row(requested):
     return ENTRY + suffix, value(kind, v)
 
 
+def table_next(requested):
+    for suffix, kind, v in ROW:
+        name = ENTRY + suffix
+        if name > requested:
+            return name, value(kind, v)
+    return ENTRY[:-1] + (2,), enc_int(0)
+
+
 def endless_next(requested):
     column = ENTRY + (6, 1)
     if requested[:len(column)] == column and len(requested) == len(column) + 1:
@@ -121,22 +139,31 @@ def endless_next(requested):
 
 def main():
     port, mode = int(sys.argv[1]), sys.argv[2]
-    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    sock.bind(("127.0.0.1", port))
+    address = sys.argv[3] if len(sys.argv) > 3 else "127.0.0.1"
+    log = sys.argv[4] if len(sys.argv) > 4 else None
+    family = socket.AF_INET6 if ":" in address else socket.AF_INET
+    sock = socket.socket(family, socket.SOCK_DGRAM)
+    sock.bind((address, port))
     while True:
         packet, peer = sock.recvfrom(65535)
         try:
-            community, pdu_type, reqid, requested = parse(packet)
+            community, pdu_type, reqid, names = parse(packet)
+            requested = names[0]
         except (IndexError, ValueError):
             continue
+        if pdu_type == GETNEXT and log:
+            with open(log, "a") as out:
+                out.write("%d\n" % len(names))
         if pdu_type == GET:
             reply = answer(community, reqid, [] if mode == "empty" else [(requested, tlv(NULL, b""))])
-        elif mode == "silent":
+        elif mode == "silent" or (mode == "onebyone" and len(names) > 1):
             continue
         elif mode == "empty":
             reply = answer(community, reqid, [])
         elif mode == "endless":
             reply = answer(community, reqid, [endless_next(requested)])
+        elif mode in ("table", "onebyone"):
+            reply = answer(community, reqid, [table_next(n) for n in names])
         else:
             reply = answer(community, reqid, [next_in_row(requested)])
         sock.sendto(reply, peer)

@@ -48,18 +48,30 @@ int iFreeLoopbackPort(void)
     return port;
 }
 
-// Sends the probe to the port and waits up to waitMs for any answer.
-bool bAgentAnswers(int port, int waitMs)
+// Sends the probe to the port of address and waits up to waitMs for any answer.
+bool bAgentAnswers(const std::string &address, int port, int waitMs)
 {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    const bool six = address.find(':') != std::string::npos;
+    int fd = socket(six ? AF_INET6 : AF_INET, SOCK_DGRAM, 0);
     if (fd < 0)
         return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_storage storage{};
+    socklen_t size = 0;
+    if (six) {
+        auto *a = reinterpret_cast<sockaddr_in6 *>(&storage);
+        a->sin6_family = AF_INET6;
+        a->sin6_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET6, address.c_str(), &a->sin6_addr);
+        size = sizeof *a;
+    } else {
+        auto *a = reinterpret_cast<sockaddr_in *>(&storage);
+        a->sin_family = AF_INET;
+        a->sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, address.c_str(), &a->sin_addr);
+        size = sizeof *a;
+    }
     bool answered = false;
-    if (sendto(fd, kProbe, sizeof kProbe, 0, reinterpret_cast<sockaddr *>(&address), sizeof address) > 0) {
+    if (sendto(fd, kProbe, sizeof kProbe, 0, reinterpret_cast<sockaddr *>(&storage), size) > 0) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, waitMs) == 1) {
             char buffer[1500];
@@ -95,7 +107,7 @@ pid_t iSpawn(const std::vector<std::string> &args, const std::string &logPath)
 
 // Waits until the process answers on the port; stops it and returns -1 when
 // it ends or stays silent for 60 seconds.
-pid_t iAwaitAgent(pid_t pid, int port, const std::string &logPath, std::string *error)
+pid_t iAwaitAgent(pid_t pid, const std::string &address, int port, const std::string &logPath, std::string *error)
 {
     if (pid < 0) {
         if (error)
@@ -110,7 +122,7 @@ pid_t iAwaitAgent(pid_t pid, int port, const std::string &logPath, std::string *
                 *error = "the agent ended; see " + logPath;
             return -1;
         }
-        if (bAgentAnswers(port, 200))
+        if (bAgentAnswers(address, port, 200))
             return pid;
     }
     SnmpStopAgent(pid);
@@ -193,16 +205,19 @@ pid_t SnmpStartAgent(const SnmpTestSetup &setup, const std::string &snmprecFile,
         args.push_back("--process-group=nogroup");
     }
     std::string log = folder + "/agent.log";
-    return iAwaitAgent(iSpawn(args, log), setup.port, log, error);
+    return iAwaitAgent(iSpawn(args, log), "127.0.0.1", setup.port, log, error);
 }
 
 pid_t SnmpStartResponder(const SnmpTestSetup &setup, const std::string &script, const std::string &mode,
-                         std::string *error)
+                         std::string *error, const std::string &address, const std::string &requestLog)
 {
     std::string folder = sFreshAgentFolder(setup);
     std::string log = folder + "/responder.log";
-    pid_t pid = iSpawn({QV_PYTHON3, script, std::to_string(setup.port), mode}, log);
-    return iAwaitAgent(pid, setup.port, log, error);
+    std::vector<std::string> args = {QV_PYTHON3, script, std::to_string(setup.port), mode, address};
+    if (!requestLog.empty())
+        args.push_back(requestLog);
+    pid_t pid = iSpawn(args, log);
+    return iAwaitAgent(pid, address, setup.port, log, error);
 }
 
 void SnmpStopAgent(pid_t pid)

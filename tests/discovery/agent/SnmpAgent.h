@@ -25,10 +25,13 @@ const SnmpTestSetup &SnmpPrepareEnvironment(int timeoutSeconds, int retries);
 // in *error) when it does not come up.
 pid_t SnmpStartAgent(const SnmpTestSetup &setup, const std::string &snmprecFile, std::string *error);
 
-// Starts the scripted responder (responder.py) in the given mode and waits
-// until it answers.  Returns its process id or -1.
+// Starts the scripted responder (responder.py) in the given mode on a
+// loopback address and waits until it answers.  With requestLog, the
+// responder appends a line to that file for every GetNext it receives (the
+// number of variables asked).  Returns its process id or -1.
 pid_t SnmpStartResponder(const SnmpTestSetup &setup, const std::string &script, const std::string &mode,
-                         std::string *error);
+                         std::string *error, const std::string &address = "127.0.0.1",
+                         const std::string &requestLog = "");
 
 // Stops a process started above, by its id, and waits for it to end.
 void SnmpStopAgent(pid_t pid);

@@ -29,6 +29,18 @@ enum {
 // profile table, kCFBooleanTrue when the printer did not answer in time, else
 // kCFBooleanFalse.
 #define kPMPrinterDidNotAnswerKey CFSTR("PMPrinterDidNotAnswer")
+// After each walk, why the printer's stored profiles could not be read (a
+// CFNumber, one of the values below), and the host asked or meant (a
+// CFString without user or password; empty when there is none).
+#define kPMPrinterWalkNoteKey CFSTR("PMPrinterWalkNote")
+#define kPMPrinterWalkHostKey CFSTR("PMPrinterWalkHost")
+enum {
+    kPMWalkNoteNone = 0,           // the walk ran and the printer answered (or no printer to ask)
+    kPMWalkNoteDidNotAnswer = 1,   // the printer did not answer in time
+    kPMWalkNoteNoNetworkHost = 2,  // the device URI names no network host (usb, file, ...)
+    kPMWalkNoteUnknownHost = 3,    // the printer's host name does not resolve
+    kPMWalkNoteNoLibrary = 4,      // the SNMP library cannot be loaded
+};
 
 // The session's object under key (not retained for the caller), or
 // kPMKeyNotFound with *data null when the session holds nothing under it.
