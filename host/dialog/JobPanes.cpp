@@ -50,21 +50,25 @@ JobPanes::JobPanes(QWidget *parent) : QObject(parent)
     copiesBox_ = new QSpinBox(copies_);
     copiesBox_->setObjectName("CopiesBox");
     copiesBox_->setRange(1, 9999);
-    collate_ = new QCheckBox(DialogText("Collated"), copies_);
+    copiesBox_->setAccessibleName(DialogText("Copies"));
+    collate_ = new QCheckBox(DialogText("Co&llated"), copies_);
     collate_->setObjectName("CollateBox");
     collate_->setChecked(true);
     auto *copiesRow = new QHBoxLayout;
     copiesRow->addWidget(copiesBox_);
     copiesRow->addWidget(collate_);
     copiesRow->addStretch(1);
-    form->addRow(DialogText("Copies:"), copiesRow);
-    allPages_ = new QRadioButton(DialogText("All"), copies_);
+    auto *copiesLabel = new QLabel(DialogText("C&opies:"), copies_);
+    copiesLabel->setBuddy(copiesBox_);
+    form->addRow(copiesLabel, copiesRow);
+    allPages_ = new QRadioButton(DialogText("&All"), copies_);
     allPages_->setObjectName("AllPages");
     allPages_->setChecked(true);
-    rangePages_ = new QRadioButton(DialogText("Pages:"), copies_);
+    rangePages_ = new QRadioButton(DialogText("Pa&ges:"), copies_);
     rangePages_->setObjectName("PageRange");
     pagesField_ = new QLineEdit(copies_);
     pagesField_->setObjectName("PagesField");
+    pagesField_->setAccessibleName(DialogText("Pages"));
     pagesField_->setPlaceholderText(DialogText("e.g. 1-3,7"));
     pagesError_ = new QLabel(copies_);
     pagesError_->setObjectName("PagesError");
@@ -76,7 +80,9 @@ JobPanes::JobPanes(QWidget *parent) : QObject(parent)
     pages->addWidget(allPages_);
     pages->addLayout(rangeRow);
     pages->addWidget(pagesError_);
-    form->addRow(DialogText("Print:"), pages);
+    auto *rangeLabel = new QLabel(DialogText("Print &range:"), copies_);
+    rangeLabel->setBuddy(allPages_);
+    form->addRow(rangeLabel, pages);
 
     connect(copiesBox_, &QSpinBox::valueChanged, this, [this](int n) {
         if (!loading_ && model_)

@@ -109,7 +109,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    auto *printerLabel = new QLabel(DialogText("Printer:"), this);
+    auto *printerLabel = new QLabel(DialogText("P&rinter:"), this);
     printers_ = new QComboBox(this);
     printers_->setMinimumContentsLength(24);
     printerLabel->setBuddy(printers_);
@@ -122,6 +122,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     layout->addWidget(printerState_);
 
     paneChooser_ = new QComboBox(this);
+    paneChooser_->setAccessibleName(DialogText("Pane")); // no label beside it names it
     layout->addWidget(paneChooser_, 0, Qt::AlignHCenter);
 
     // The pane keeps its size; when the window is smaller than it (a large
@@ -130,6 +131,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     pages_ = new QStackedWidget(this);
     auto *paneScroll = new PaneScroll(pages_);
     paneScroll->setFrameShape(QFrame::NoFrame);
+    paneScroll->setFocusPolicy(Qt::NoFocus); // no silent Tab stop around the pane
     paneScroll->setWidgetResizable(true);
     auto *panePage = new QWidget;
     auto *paneLayout = new QVBoxLayout(panePage);
@@ -153,6 +155,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     paneScroll->setMinimumSize(120, 80);
     summary_ = new QTreeWidget(pages_);
     summary_->setColumnCount(2);
+    summary_->setAccessibleName(DialogText("Summary"));
     summary_->setHeaderLabels({DialogText("Option"), DialogText("Setting")});
     summary_->setRootIsDecorated(false);
     summary_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -169,10 +172,10 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     layout->addWidget(status_);
 
     auto *buttons = new QHBoxLayout;
-    auto *helpButton = new QPushButton(DialogText("Help"), this);
-    save_ = new QPushButton(DialogText("Save as Defaults"), this);
-    auto *cancelButton = new QPushButton(DialogText("Cancel"), this);
-    print_ = new QPushButton(DialogText("Print"), this);
+    auto *helpButton = new QPushButton(DialogText("&Help"), this);
+    save_ = new QPushButton(DialogText("Save as &Defaults"), this);
+    auto *cancelButton = new QPushButton(DialogText("&Cancel"), this);
+    print_ = new QPushButton(DialogText("&Print"), this);
     for (QPushButton *b : {helpButton, save_, cancelButton})
         b->setAutoDefault(false);
     print_->setDefault(true);
