@@ -5,6 +5,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include "AccessibleNames.h"
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -161,6 +163,7 @@ void JobPanes::Load(ppd_file_t *ppd, const std::vector<std::pair<std::string, st
             auto *label = new QLabel(DialogText(PaperLabel(keyword)), paper_);
             labels_[keyword] = label;
             paperForm->addRow(label, popup);
+            popup->setAccessibleName(NameFromLabel(label->text()));
         }
         if (std::string(keyword) == "PageSize") {
             orientation_ = new QComboBox(paper_);
@@ -172,6 +175,7 @@ void JobPanes::Load(ppd_file_t *ppd, const std::vector<std::pair<std::string, st
                     model_->Set("orientation-requested", orientation_->itemData(index).toString().toStdString());
             });
             paperForm->addRow(DialogText("Orientation:"), orientation_);
+            orientation_->setAccessibleName(NameFromLabel(DialogText("Orientation:")));
         }
     }
     auto *featureForm = static_cast<QFormLayout *>(featuresBody_->layout());
@@ -182,6 +186,7 @@ void JobPanes::Load(ppd_file_t *ppd, const std::vector<std::pair<std::string, st
         auto *label = new QLabel(Colon(QString::fromStdString(option.text)), featuresBody_);
         labels_[option.keyword] = label;
         featureForm->addRow(label, popup);
+        popup->setAccessibleName(NameFromLabel(label->text()));
     }
     if (featureForm->rowCount() == 0)
         featureForm->addRow(new QLabel(DialogText("This printer has no other options."), featuresBody_));

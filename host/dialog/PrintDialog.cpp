@@ -1,6 +1,8 @@
 // The print dialog's window and what its own buttons do.
 #include "PrintDialog.h"
 
+#include "AccessibleNames.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -113,6 +115,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     printers_ = new QComboBox(this);
     printers_->setMinimumContentsLength(24);
     printerLabel->setBuddy(printers_);
+    printers_->setAccessibleName(NameFromLabel(printerLabel->text()));
     top->addWidget(printerLabel);
     top->addWidget(printers_, 1);
     layout->addLayout(top);
@@ -176,6 +179,9 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     save_ = new QPushButton(DialogText("Save as &Defaults"), this);
     auto *cancelButton = new QPushButton(DialogText("&Cancel"), this);
     print_ = new QPushButton(DialogText("&Print"), this);
+    // Screen readers read the names without the mnemonic marks ("印刷(&P)").
+    for (QWidget *w : std::initializer_list<QWidget *>{helpButton, save_, cancelButton, print_})
+        w->setAccessibleName(NameFromLabel(static_cast<QPushButton *>(w)->text()));
     for (QPushButton *b : {helpButton, save_, cancelButton})
         b->setAutoDefault(false);
     print_->setDefault(true);

@@ -186,7 +186,8 @@ TEST_F(KeyboardTest, TheFocusFollowsTheViewsInTabOrder)
     QCoreApplication::processEvents();
     QWidget *strip = Widget("AdvancedOptionsTab")->findChild<QTabBar *>();
     EXPECT_EQ(QApplication::focusWidget(), strip);
-    EXPECT_EQ(strip->nextInFocusChain(), Widget("ImageRGBSourcePopup")->findChild<QComboBox *>());
+    QTest::keyClick(strip, Qt::Key_Tab); // the strip comes before its tab's popups
+    EXPECT_EQ(QApplication::focusWidget(), Widget("ImageRGBSourcePopup")->findChild<QComboBox *>());
     QWidget *back = Widget("GoToStandardOptionsButton");
     back->setFocus(Qt::TabFocusReason);
     QTest::keyClick(back, Qt::Key_Space);

@@ -46,12 +46,12 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 # in Japanese (separated by |).
 views=(
   "standard|--pane options|Quick Color|Brightness|EdgeType|Color as Grayscale|Advanced Color Options|Print|Cancel|クイックカラー|印刷|キャンセル"
-  "advanced|--pane options --click QuickColorPopup=4 --click GoToAdvancedOptionsButton|RGB Source|RGB Intent|Management Profile|RGB ソース"
+  "advanced|--pane options --click QuickColorPopup=4 --click GoToAdvancedOptionsButton|RGB Source|RGB Intent|Manage Profiles…|RGB ソース"
   "copies|--pane copies|Copies|Pages|部数|ページ"
   "paper|--pane paper"
   "features|--pane features"
   "summary|--pane summary"
-  "profiles|--pane options --click QuickColorPopup=4 --click GoToAdvancedOptionsButton --click ManageProfileButton --click AddButton|Profile Name|File Name|Location|Profile List|プロファイル名"
+  "profiles|--pane options --click QuickColorPopup=4 --click GoToAdvancedOptionsButton --click ManageProfileButton|Profile Name|File Name|Location|Profile List|プロファイル名"
 )
 status=0
 for language in en ja; do
