@@ -157,7 +157,7 @@ bool Perform(WindowRef window, WindowActions &actions, const WindowAction &actio
             return true;
         }
     } else if (action.option == "--type") {
-        status = TKUserTypeText(control, text.c_str());
+        status = TKUserKeyText(control, text.c_str(), 0);
     } else if (action.option == "--key") {
         long code = 0;
         ParseNumber(text, 1, 127, code);

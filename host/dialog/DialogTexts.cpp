@@ -15,6 +15,19 @@ const struct {
     const char *japanese;
 } kTexts[] = {
     {"Printer:", "プリンタ:"},
+    // Labels and buttons with their mnemonics (Alt and the marked letter).
+    {"P&rinter:", "プリンタ(&R):"},
+    {"&Print", "印刷(&P)"},
+    {"&Cancel", "キャンセル(&C)"},
+    {"&Help", "ヘルプ(&H)"},
+    {"Save as &Defaults", "デフォルトとして保存(&D)"},
+    {"Print to &File…", "ファイルに出力(&F)…"},
+    {"C&opies:", "部数(&O):"},
+    {"Co&llated", "丁合い(&L)"},
+    {"Print &range:", "印刷範囲(&R):"},
+    {"&All", "すべて(&A)"},
+    {"Pa&ges:", "ページ(&G):"},
+    {"Pane", "パネル"},
     {"Print", "印刷"},
     {"Cancel", "キャンセル"},
     {"Help", "ヘルプ"},

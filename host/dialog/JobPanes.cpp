@@ -5,6 +5,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include "AccessibleNames.h"
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -50,21 +52,25 @@ JobPanes::JobPanes(QWidget *parent) : QObject(parent)
     copiesBox_ = new QSpinBox(copies_);
     copiesBox_->setObjectName("CopiesBox");
     copiesBox_->setRange(1, 9999);
-    collate_ = new QCheckBox(DialogText("Collated"), copies_);
+    copiesBox_->setAccessibleName(DialogText("Copies"));
+    collate_ = new QCheckBox(DialogText("Co&llated"), copies_);
     collate_->setObjectName("CollateBox");
     collate_->setChecked(true);
     auto *copiesRow = new QHBoxLayout;
     copiesRow->addWidget(copiesBox_);
     copiesRow->addWidget(collate_);
     copiesRow->addStretch(1);
-    form->addRow(DialogText("Copies:"), copiesRow);
-    allPages_ = new QRadioButton(DialogText("All"), copies_);
+    auto *copiesLabel = new QLabel(DialogText("C&opies:"), copies_);
+    copiesLabel->setBuddy(copiesBox_);
+    form->addRow(copiesLabel, copiesRow);
+    allPages_ = new QRadioButton(DialogText("&All"), copies_);
     allPages_->setObjectName("AllPages");
     allPages_->setChecked(true);
-    rangePages_ = new QRadioButton(DialogText("Pages:"), copies_);
+    rangePages_ = new QRadioButton(DialogText("Pa&ges:"), copies_);
     rangePages_->setObjectName("PageRange");
     pagesField_ = new QLineEdit(copies_);
     pagesField_->setObjectName("PagesField");
+    pagesField_->setAccessibleName(DialogText("Pages"));
     pagesField_->setPlaceholderText(DialogText("e.g. 1-3,7"));
     pagesError_ = new QLabel(copies_);
     pagesError_->setObjectName("PagesError");
@@ -76,7 +82,9 @@ JobPanes::JobPanes(QWidget *parent) : QObject(parent)
     pages->addWidget(allPages_);
     pages->addLayout(rangeRow);
     pages->addWidget(pagesError_);
-    form->addRow(DialogText("Print:"), pages);
+    auto *rangeLabel = new QLabel(DialogText("Print &range:"), copies_);
+    rangeLabel->setBuddy(allPages_);
+    form->addRow(rangeLabel, pages);
 
     connect(copiesBox_, &QSpinBox::valueChanged, this, [this](int n) {
         if (!loading_ && model_)
@@ -155,6 +163,7 @@ void JobPanes::Load(ppd_file_t *ppd, const std::vector<std::pair<std::string, st
             auto *label = new QLabel(DialogText(PaperLabel(keyword)), paper_);
             labels_[keyword] = label;
             paperForm->addRow(label, popup);
+            popup->setAccessibleName(NameFromLabel(label->text()));
         }
         if (std::string(keyword) == "PageSize") {
             orientation_ = new QComboBox(paper_);
@@ -166,6 +175,7 @@ void JobPanes::Load(ppd_file_t *ppd, const std::vector<std::pair<std::string, st
                     model_->Set("orientation-requested", orientation_->itemData(index).toString().toStdString());
             });
             paperForm->addRow(DialogText("Orientation:"), orientation_);
+            orientation_->setAccessibleName(NameFromLabel(DialogText("Orientation:")));
         }
     }
     auto *featureForm = static_cast<QFormLayout *>(featuresBody_->layout());
@@ -176,6 +186,7 @@ void JobPanes::Load(ppd_file_t *ppd, const std::vector<std::pair<std::string, st
         auto *label = new QLabel(Colon(QString::fromStdString(option.text)), featuresBody_);
         labels_[option.keyword] = label;
         featureForm->addRow(label, popup);
+        popup->setAccessibleName(NameFromLabel(label->text()));
     }
     if (featureForm->rowCount() == 0)
         featureForm->addRow(new QLabel(DialogText("This printer has no other options."), featuresBody_));

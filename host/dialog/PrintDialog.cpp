@@ -1,6 +1,8 @@
 // The print dialog's window and what its own buttons do.
 #include "PrintDialog.h"
 
+#include "AccessibleNames.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -112,10 +114,11 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    auto *printerLabel = new QLabel(DialogText("Printer:"), this);
+    auto *printerLabel = new QLabel(DialogText("P&rinter:"), this);
     printers_ = new QComboBox(this);
     printers_->setMinimumContentsLength(24);
     printerLabel->setBuddy(printers_);
+    printers_->setAccessibleName(NameFromLabel(printerLabel->text()));
     top->addWidget(printerLabel);
     top->addWidget(printers_, 1);
     layout->addLayout(top);
@@ -125,6 +128,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     layout->addWidget(printerState_);
 
     paneChooser_ = new QComboBox(this);
+    paneChooser_->setAccessibleName(DialogText("Pane")); // no label beside it names it
     layout->addWidget(paneChooser_, 0, Qt::AlignHCenter);
 
     // The pane keeps its size; when the window is smaller than it (a large
@@ -133,6 +137,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     pages_ = new QStackedWidget(this);
     auto *paneScroll = new PaneScroll(pages_);
     paneScroll->setFrameShape(QFrame::NoFrame);
+    paneScroll->setFocusPolicy(Qt::NoFocus); // no silent Tab stop around the pane
     paneScroll->setWidgetResizable(true);
     auto *panePage = new QWidget;
     auto *paneLayout = new QVBoxLayout(panePage);
@@ -156,6 +161,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     paneScroll->setMinimumSize(120, 80);
     summary_ = new QTreeWidget(pages_);
     summary_->setColumnCount(2);
+    summary_->setAccessibleName(DialogText("Summary"));
     summary_->setHeaderLabels({DialogText("Option"), DialogText("Setting")});
     summary_->setRootIsDecorated(false);
     summary_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -174,11 +180,14 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     layout->addWidget(status_);
 
     auto *buttons = new QHBoxLayout;
-    auto *helpButton = new QPushButton(DialogText("Help"), this);
-    save_ = new QPushButton(DialogText("Save as Defaults"), this);
-    printToFile_ = new QPushButton(DialogText("Print to File…"), this);
-    auto *cancelButton = new QPushButton(DialogText("Cancel"), this);
-    print_ = new QPushButton(DialogText("Print"), this);
+    auto *helpButton = new QPushButton(DialogText("&Help"), this);
+    save_ = new QPushButton(DialogText("Save as &Defaults"), this);
+    printToFile_ = new QPushButton(DialogText("Print to &File…"), this);
+    auto *cancelButton = new QPushButton(DialogText("&Cancel"), this);
+    print_ = new QPushButton(DialogText("&Print"), this);
+    // Screen readers read the names without the mnemonic marks ("印刷(&P)").
+    for (QPushButton *b : {helpButton, save_, printToFile_, cancelButton, print_})
+        b->setAccessibleName(NameFromLabel(b->text()));
     for (QPushButton *b : {helpButton, save_, printToFile_, cancelButton})
         b->setAutoDefault(false);
     print_->setDefault(true);

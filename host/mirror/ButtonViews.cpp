@@ -138,14 +138,16 @@ public:
 
 class GroupBoxView : public QGroupBox, public ControlView {
 public:
-    // The title sits in the frame's top line, as the resources expect:
-    // what the box frames starts a few pixels below its top.
+    // The title sits at the left of the frame's top line, as titles read:
+    // what the box frames starts ten pixels below its top, so the line runs
+    // through the title's middle and the title starts at the box's top edge
+    // (never above it, where it would be cut).
     GroupBoxView(ViewMirror &mirror, ControlRef control, QWidget *parent)
         : QGroupBox(parent), ControlView(mirror, control)
     {
-        setStyleSheet("QGroupBox { border: 1px solid palette(mid); border-radius: 3px; margin-top: 5px; }"
-                      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top right;"
-                      " right: 8px; padding: 0 3px; }");
+        setStyleSheet("QGroupBox { border: 1px solid palette(mid); border-radius: 3px; margin-top: 7px; }"
+                      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                      " left: 8px; top: 0px; padding: 0 3px; }");
         clicks_ = new ClickThrough(this, [this] { return drawnArea(); });
     }
     QWidget *widget() override { return this; }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <Toolkit/Toolkit.h>
 
@@ -30,6 +31,9 @@ public:
     virtual ~ControlView() = default;
     ControlRef control() const { return control_; }
     virtual QWidget *widget() = 0;
+    // The widget that takes the keyboard focus and carries the control's
+    // accessible name (a popup's menu, a tab control's strip).
+    virtual QWidget *nameTarget() { return widget(); }
     // Re-reads what the change concerns (value, range, title, items, text,
     // focus) from the model.  Placement, visibility and enabling are the
     // mirror's.
@@ -66,6 +70,11 @@ public:
     // window, top to bottom and left to right, after the widget after (or
     // from the first view on when null).
     void orderTabs(ControlRef root);
+    // Gives every view of root's tree its accessible name (see
+    // AccessibleNames.h).
+    void nameControls(ControlRef root);
+    // The first Tab stop of root's shown, enabled views, or null.
+    QWidget *firstStop(ControlRef root);
 
 signals:
     // Before and after each input a view hands to the toolkit (the dialog
@@ -88,6 +97,9 @@ private:
     void drop(ControlRef control);
     // The mirrored root above control, or null when it is not mirrored.
     ControlRef mirroredRootOf(ControlRef control) const;
+    // Notes that the keyboard focus is in the widget of control's subtree,
+    // which goes or hides: the next pass puts it on the first control shown.
+    void keepFocus(ControlRef control);
 
     std::map<ControlRef, ControlView *> views_;
     // Chains the Tab order of every mirrored root once control is back in
@@ -97,6 +109,8 @@ private:
     std::map<ControlRef, QPointer<QWidget>> roots_; // root -> the host widget
     std::map<ControlRef, QPointer<QWidget>> tabAfter_;
     bool tabOrderPending_ = false;
+    std::map<ControlRef, bool> refocus_; // roots whose focused view went
+    std::map<ControlRef, std::vector<QPointer<QWidget>>> stops_; // each root's Tab order
     int observer_ = 0;
 };
 
@@ -105,6 +119,8 @@ ControlView *CreateControlView(ViewMirror &mirror, ControlRef control, QWidget *
 
 // The font of the pane's controls, whose resources lay them out for a
 // compact 12-pixel face; set on the widgets that mirrored windows go into.
+// The pane keeps its resource size whatever the desktop font (a larger one
+// would clip its titles); the desktop's scale factor enlarges it whole.
 void UsePaneFont(QWidget *host);
 
 // Text helpers between CF and Qt.

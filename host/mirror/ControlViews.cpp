@@ -26,6 +26,18 @@ void UsePaneFont(QWidget *host)
     host->setFont(font);
 }
 
+QString MirrorText(const char *english, const char *japanese)
+{
+    const void *offered[] = {CFSTR("en"), CFSTR("ja")};
+    CFArrayRef languages = CFArrayCreate(nullptr, offered, 2, &kCFTypeArrayCallBacks);
+    CFArrayRef preferred = CFBundleCopyPreferredLocalizationsFromArray(languages);
+    bool ja = CFArrayGetCount(preferred) > 0 &&
+              QStringFromCF(static_cast<CFStringRef>(CFArrayGetValueAtIndex(preferred, 0))) == QLatin1String("ja");
+    CFRelease(preferred);
+    CFRelease(languages);
+    return QString::fromUtf8(ja ? japanese : english);
+}
+
 QString ControlTitle(ControlRef control)
 {
     CFStringRef title = nullptr;

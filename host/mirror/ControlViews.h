@@ -15,3 +15,11 @@ ControlView *CreateListView(ViewMirror &mirror, ControlRef control, QWidget *par
 
 // The control's title as the model has it.
 QString ControlTitle(ControlRef control);
+
+// The English or Japanese text, as the locale chooses among the two (as the
+// bundle chooses its own localization).
+QString MirrorText(const char *english, const char *japanese);
+
+// Makes every non-editable combo box named by its label, not its current
+// item, for screen readers (once per process).
+void InstallAccessibleMenus();

@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace {
 
@@ -54,13 +56,26 @@ void CopyClipboardToScrap()
         PutScrapFlavor(scrap, kScrapFlavorTypeText, kScrapFlavorMaskNone, Size(text.size()), text.constData());
 }
 
+// Puts the toolkit's clipboard text on the desktop's (after Copy or Cut).
+void CopyScrapToClipboard()
+{
+    ScrapRef scrap = nullptr;
+    Size size = 0;
+    if (GetCurrentScrap(&scrap) != noErr || GetScrapFlavorSize(scrap, kScrapFlavorTypeText, &size) != noErr ||
+        size <= 0)
+        return;
+    QByteArray bytes(int(size), '\0');
+    if (GetScrapFlavorData(scrap, kScrapFlavorTypeText, &size, bytes.data()) == noErr)
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(bytes.constData(), int(size)));
+}
+
 class EditFieldView : public QLineEdit, public ControlView {
 public:
     EditFieldView(ViewMirror &mirror, ControlRef control, QWidget *parent)
         : QLineEdit(parent), ControlView(mirror, control)
     {
         setAttribute(Qt::WA_InputMethodEnabled);
-        setContextMenuPolicy(Qt::NoContextMenu);
+        setContextMenuPolicy(Qt::DefaultContextMenu);
     }
     QWidget *widget() override { return this; }
     void refresh(TKChange change) override
@@ -106,16 +121,14 @@ protected:
             event->ignore(); // focus moves and the window's keys are the dialog's
             return;
         }
-        if (event->matches(QKeySequence::Paste)) {
-            CopyClipboardToScrap();
-            // Ctrl-V is the keystroke the pane checks as Command-V; other
-            // paste keys are the paste command.
-            if (event->key() == Qt::Key_V)
-                input([c] { return TKUserKey(c, "v", cmdKey); });
-            else
-                input([c] { return TKUserPaste(c); });
-            return;
-        }
+        if (event->matches(QKeySequence::Paste))
+            return paste(event->key() == Qt::Key_V);
+        if (event->matches(QKeySequence::SelectAll))
+            return edit(&TKUserSelectAll);
+        if (event->matches(QKeySequence::Copy))
+            return edit(&TKUserCopy);
+        if (event->matches(QKeySequence::Cut))
+            return edit(&TKUserCut);
         UInt32 modifiers = 0;
         if (mods & Qt::ShiftModifier)
             modifiers |= shiftKey;
@@ -139,11 +152,54 @@ protected:
             event->ignore();
             return;
         }
-        // One keystroke per character the key produced.
-        for (uint ch : text.toUcs4()) {
-            QByteArray key = QString::fromUcs4(reinterpret_cast<const char32_t *>(&ch), 1).toUtf8();
-            input([c, key, modifiers] { return TKUserKey(c, key.constData(), modifiers); });
-        }
+        // Whatever the layout: ASCII as keystrokes, other characters (dead
+        // keys, AltGr, compose, kana) as committed input-method text.
+        // AltGr's modifier is no Option key for the pane.
+        QByteArray bytes = text.toUtf8();
+        UInt32 keyModifiers = modifiers & shiftKey;
+        input([c, bytes, keyModifiers] { return TKUserKeyText(c, bytes.constData(), keyModifiers); });
+    }
+    // Cut, Copy, Paste and Select All through the toolkit, and then onto the
+    // desktop clipboard.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QPointer<EditFieldView> self(this);
+        QMenu menu(this);
+        bool selected = hasSelectedText();
+        bool clip = !QGuiApplication::clipboard()->text().isEmpty();
+        menu.addAction(MirrorText("Cu&t", "切り取り(&T)"), this, [this] { edit(&TKUserCut); })->setEnabled(selected);
+        menu.addAction(MirrorText("&Copy", "コピー(&C)"), this, [this] { edit(&TKUserCopy); })->setEnabled(selected);
+        menu.addAction(MirrorText("&Paste", "貼り付け(&P)"), this, [this] { paste(false); })->setEnabled(clip);
+        menu.addSeparator();
+        menu.addAction(MirrorText("Select &All", "すべてを選択(&A)"), this, [this] { edit(&TKUserSelectAll); })
+            ->setEnabled(!text().isEmpty());
+        menu.exec(event->globalPos());
+        if (self)
+            event->accept();
+    }
+    // The desktop clipboard's text onto the toolkit's, then the paste:
+    // Ctrl-V is the keystroke the pane checks as Command-V; other paste keys
+    // are the paste command.
+    void paste(bool commandV)
+    {
+        ControlRef c = control_;
+        CopyClipboardToScrap();
+        if (commandV)
+            input([c] { return TKUserKey(c, "v", cmdKey); });
+        else
+            input([c] { return TKUserPaste(c); });
+    }
+    // One of the toolkit's editing commands; what Copy and Cut leave on the
+    // toolkit's clipboard goes onto the desktop's.
+    void edit(OSStatus (*command)(ControlRef))
+    {
+        ControlRef c = control_;
+        QPointer<EditFieldView> self(this);
+        input([c, command] { return command(c); });
+        if (command == &TKUserCopy || command == &TKUserCut)
+            CopyScrapToClipboard();
+        if (self)
+            refresh(kTKChangeText);
     }
     // An input method's composition is the toolkit's inline input.  While
     // it composes, the field shows the composing text the way Qt shows it,

@@ -126,6 +126,9 @@ void ModalWindows::run(WindowRef window)
     };
     QMetaObject::Connection connection = connect(&mirror_, &ViewMirror::inputDone, &loop, quitWhenAsked);
     dialog.show();
+    // The keyboard starts at the window's first control.
+    if (QWidget *first = mirror_.firstStop(root))
+        first->setFocus(Qt::TabFocusReason);
     emit shown(&dialog);
     if (!screenshot_.isEmpty()) {
         dialog.grab().save(screenshot_);

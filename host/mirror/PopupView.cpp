@@ -9,15 +9,33 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 namespace {
+
+// A menu that takes the wheel only while it has the focus: a pane that
+// scrolls under the pointer never changes the setting it passes over.
+class PopupMenu : public QComboBox {
+public:
+    explicit PopupMenu(QWidget *parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore(); // on to the scroll area around the pane
+    }
+};
 
 class PopupView : public QWidget, public ControlView {
 public:
     PopupView(ViewMirror &mirror, ControlRef control, QWidget *parent)
-        : QWidget(parent), ControlView(mirror, control), label_(new QLabel(this)), menu_(new QComboBox(this))
+        : QWidget(parent), ControlView(mirror, control), label_(new QLabel(this)), menu_(new PopupMenu(this))
     {
         label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label_->setBuddy(menu_); // the menu is labelled by the title
         menu_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         connect(menu_, &QComboBox::activated, this, [this](int index) {
             QPointer<PopupView> self(this);
@@ -33,6 +51,7 @@ public:
             CFRelease(text);
     }
     QWidget *widget() override { return this; }
+    QWidget *nameTarget() override { return menu_; }
     void refresh(TKChange change) override
     {
         if (change == kTKChangeTitle || change == kTKChangeValue) {

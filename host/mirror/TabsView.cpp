@@ -7,13 +7,29 @@
 #include <QFrame>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QWheelEvent>
 
 namespace {
+
+// A tab strip that takes the wheel only while it has the focus.
+class TabStrip : public QTabBar {
+public:
+    explicit TabStrip(QWidget *parent) : QTabBar(parent) {}
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (hasFocus())
+            QTabBar::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
 
 class TabsView : public QWidget, public ControlView {
 public:
     TabsView(ViewMirror &mirror, ControlRef control, QWidget *parent)
-        : QWidget(parent), ControlView(mirror, control), frame_(new QFrame(this)), bar_(new QTabBar(this))
+        : QWidget(parent), ControlView(mirror, control), frame_(new QFrame(this)), bar_(new TabStrip(this))
     {
         frame_->setFrameShape(QFrame::StyledPanel);
         bar_->setDrawBase(false);
@@ -40,6 +56,7 @@ public:
         });
     }
     QWidget *widget() override { return this; }
+    QWidget *nameTarget() override { return bar_; }
     void refresh(TKChange) override
     {
         QSignalBlocker block(bar_);

@@ -1,5 +1,8 @@
 // Keeping the views of mirrored control trees in step with the model.
 #include "ControlView.h"
+#include "ControlViews.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <vector>
@@ -55,7 +58,11 @@ OSStatus ViewMirror::input(ControlRef control, const std::function<OSStatus()> &
     return status;
 }
 
-ViewMirror::ViewMirror(QObject *parent) : QObject(parent) { observer_ = TKAddObserver(&ViewMirror::observe, this); }
+ViewMirror::ViewMirror(QObject *parent) : QObject(parent)
+{
+    observer_ = TKAddObserver(&ViewMirror::observe, this);
+    InstallAccessibleMenus();
+}
 
 ViewMirror::~ViewMirror()
 {
@@ -80,6 +87,9 @@ QWidget *ViewMirror::mirror(ControlRef root, QWidget *host, QWidget *tabAfter)
         w->show();
     }
     orderTabs(root);
+    nameControls(root);
+    // Keyboard focus is drawn from the start, not only after a first Tab.
+    host->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     return w;
 }
 
@@ -102,8 +112,13 @@ void ViewMirror::orderTabs(ControlRef root)
             continue;
         if (!IsContainer(c))
             if (QWidget *target = TabTarget(w)) {
-                Rect b{};
+                Rect b{}, content{};
                 GetControlBounds(c, &b);
+                // A tab control's stop is its strip, above its panes' controls.
+                ControlKind kind{};
+                GetControlKind(c, &kind);
+                if (kind.kind == kControlKindTabs && GetTabContentRect(c, &content) == noErr)
+                    b.bottom = content.top;
                 stops.push_back({b, target});
             }
         for (ControlRef child : SubControls(c))
@@ -121,7 +136,10 @@ void ViewMirror::orderTabs(ControlRef root)
         first = end;
     }
     QWidget *previous = tabAfter_.count(root) ? tabAfter_[root].data() : nullptr;
+    std::vector<QPointer<QWidget>> &order = stops_[root];
+    order.clear();
     for (const Stop &stop : stops) {
+        order.push_back(stop.widget);
         if (previous != nullptr)
             QWidget::setTabOrder(previous, stop.widget);
         previous = stop.widget;
@@ -137,8 +155,21 @@ void ViewMirror::scheduleTabOrder()
         this,
         [this] {
             tabOrderPending_ = false;
+            std::vector<ControlRef> roots;
             for (const auto &[root, host] : roots_)
+                roots.push_back(root);
+            for (ControlRef root : roots) {
                 orderTabs(root);
+                nameControls(root);
+                // The focus starts on the first control, and goes there
+                // again when the view that had it went (a switch of views).
+                QWidget *host = roots_[root];
+                bool none = host != nullptr && host->window()->focusWidget() == nullptr;
+                if (refocus_[root] || none)
+                    if (QWidget *first = firstStop(root))
+                        first->setFocus(Qt::TabFocusReason);
+                refocus_[root] = false;
+            }
         },
         Qt::QueuedConnection);
 }
@@ -147,6 +178,8 @@ void ViewMirror::scheduleTabOrder()
 // ends a pane, a modal loop has ended), so the widgets go at once.
 void ViewMirror::unmirror(ControlRef root)
 {
+    refocus_.erase(root);
+    stops_.erase(root);
     QPointer<QWidget> w = widgetOf(root);
     drop(root);
     roots_.erase(root);
@@ -191,6 +224,8 @@ void ViewMirror::changed(ControlRef control, TKChange change)
             drop(control);
         roots_.erase(control);
         tabAfter_.erase(control);
+        stops_.erase(control);
+        refocus_.erase(control);
         return;
     case kTKChangeEmbedding: {
         // Moved within a mirrored tree, into one, or out of it.
@@ -227,13 +262,18 @@ void ViewMirror::changed(ControlRef control, TKChange change)
         scheduleTabOrder();
         break;
     case kTKChangeVisible:
+        if (!IsControlVisible(control))
+            keepFocus(control);
         showSubtree(control);
+        scheduleTabOrder(); // labels shown or hidden name other controls
         break;
     case kTKChangeEnabled:
         it->second->widget()->setEnabled(IsControlEnabled(control));
         break;
     default:
         it->second->refresh(change);
+        if (change == kTKChangeTitle)
+            scheduleTabOrder();
         break;
     }
 }
@@ -294,6 +334,7 @@ void ViewMirror::drop(ControlRef control)
     auto it = views_.find(control);
     if (it == views_.end())
         return;
+    keepFocus(control);
     QWidget *w = it->second->widget();
     // The subtree's views go with the widget (Qt deletes children).
     std::vector<ControlRef> gone;
@@ -320,4 +361,28 @@ void ViewMirror::drop(ControlRef control)
     w->hide();
     w->setParent(nullptr);
     w->deleteLater();
+}
+
+void ViewMirror::keepFocus(ControlRef control)
+{
+    QWidget *w = widgetOf(control);
+    QWidget *focus = QApplication::focusWidget();
+    if (w == nullptr || focus == nullptr || (focus != w && !w->isAncestorOf(focus)))
+        return;
+    if (ControlRef root = mirroredRootOf(control); root != nullptr && root != control) {
+        refocus_[root] = true;
+        scheduleTabOrder();
+    }
+}
+
+// The first shown, enabled Tab stop in the order orderTabs chains.
+QWidget *ViewMirror::firstStop(ControlRef root)
+{
+    QWidget *top = widgetOf(root);
+    if (top == nullptr || !stops_.count(root))
+        return nullptr;
+    for (const QPointer<QWidget> &w : stops_[root])
+        if (w && w->isVisibleTo(top->window()) && w->isEnabled())
+            return w;
+    return nullptr;
 }

@@ -448,7 +448,7 @@ TEST_F(JobPrintTest, SaveAsDefaultsKeepsThePaper)
     size->setCurrentIndex(size->findData("Legal"));
     QPushButton *save = nullptr;
     for (QPushButton *b : dialog->findChildren<QPushButton *>())
-        if (b->text() == "Save as Defaults")
+        if (b->text() == "Save as &Defaults")
             save = b;
     ASSERT_NE(save, nullptr);
     QTest::mouseClick(save, Qt::LeftButton);

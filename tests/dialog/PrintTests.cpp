@@ -101,7 +101,7 @@ TEST_F(DialogPrintTest, SaveAsDefaultsAndAnotherQueue)
     ClickWidget("EconoModeCheckBox");
     QPushButton *save = nullptr;
     for (QPushButton *b : dialog->findChildren<QPushButton *>())
-        if (b->text() == "Save as Defaults")
+        if (b->text() == "Save as &Defaults")
             save = b;
     ASSERT_NE(save, nullptr);
     ASSERT_TRUE(save->isEnabled());

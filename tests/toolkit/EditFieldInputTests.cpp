@@ -514,3 +514,83 @@ TEST(Clipboard, HoldsFlavorsUntilCleared)
 }
 
 } // namespace
+
+// A keyboard layout's text: ASCII as keystrokes, every run of other
+// characters as one committed inline input, Japanese when it holds kana.
+TEST_F(EditFieldInput, LayoutTextGoesAsKeystrokesAndInlineInput)
+{
+    hear(GetControlEventTarget(field), "field");
+    EXPECT_EQ(noErr, TKUserKeyText(field, "Éa ñè日本", shiftKey));
+    std::vector<std::string> heard;
+    for (const Heard &h : log)
+        heard.push_back(h.event);
+    EXPECT_EQ((std::vector<std::string>{"focus 5", "inline É fix 0 script 126/0", "inline É fix 2 script 126/0",
+                                        "hide", "key a", "text a", "key  ", "text  ",
+                                        "inline ñ fix 0 script 126/11", "inline ñè fix 0 script 126/11",
+                                        "inline ñè日 fix 0 script 126/11", "inline ñè日本 fix 0 script 126/11",
+                                        "inline ñè日本 fix 8 script 126/11", "hide"}),
+              heard);
+    EXPECT_EQ("Éa ñè日本", text());
+    EXPECT_EQ(4, validations); // one per keystroke and per commit
+    EXPECT_EQ(paramErr, TKUserKeyText(field, "a\xC3", 0));
+    EXPECT_EQ("Éa ñè日本", text());
+}
+
+TEST_F(EditFieldInput, ShiftWithArrowsExtendsTheSelectionFromItsAnchor)
+{
+    const char left = kLeftArrowCharCode, right = kRightArrowCharCode, up = kUpArrowCharCode,
+               down = kDownArrowCharCode;
+    struct Step {
+        char key;
+        SInt16 start, end;
+    } steps[] = {
+        {right, 2, 3}, {right, 2, 4}, {right, 2, 4}, {left, 2, 3}, {left, 2, 2},
+        {left, 1, 2},  {up, 0, 2},    {down, 2, 4},  {left, 2, 3},
+    };
+    setText(field, "abcd", 2, 2);
+    for (const Step &s : steps) {
+        const char key[2] = {s.key, 0};
+        EXPECT_EQ(noErr, TKUserKey(field, key, shiftKey));
+        EXPECT_EQ(std::make_pair(s.start, s.end), selection()) << int(s.key) << " to " << s.start << ":" << s.end;
+    }
+    EXPECT_EQ("abcd", text());
+    EXPECT_EQ(0, validations);
+    // Without Shift an arrow collapses the selection again.
+    EXPECT_EQ(noErr, TKUserKey(field, std::string(1, right).c_str(), 0));
+    EXPECT_EQ(std::make_pair(SInt16(3), SInt16(3)), selection());
+}
+
+// Select All and Copy touch no text; Cut removes the selection as a forward
+// delete, which a handler may refuse.
+TEST_F(EditFieldInput, SelectAllCopyAndCut)
+{
+    auto clipboard = [] {
+        ScrapRef scrap = nullptr;
+        Size size = 0;
+        GetCurrentScrap(&scrap);
+        if (GetScrapFlavorSize(scrap, kScrapFlavorTypeText, &size) != noErr)
+            return std::string("(none)");
+        std::string bytes(size_t(size), '\0');
+        GetScrapFlavorData(scrap, kScrapFlavorTypeText, &size, bytes.data());
+        return bytes;
+    };
+    setText(field, "aé😀", 1, 1);
+    EXPECT_EQ(noErr, TKUserCopy(field));
+    EXPECT_EQ("(none)", clipboard()); // nothing selected, nothing copied
+    EXPECT_EQ(noErr, TKUserSelectAll(field));
+    EXPECT_EQ(std::make_pair(SInt16(0), SInt16(4)), selection());
+    setText(field, "aé😀", 1, 4);
+    EXPECT_EQ(noErr, TKUserCopy(field));
+    EXPECT_EQ("é😀", clipboard());
+
+    hear(GetControlEventTarget(field), "field", "key \x7F");
+    putClipboard("old");
+    EXPECT_EQ(noErr, TKUserCut(field));
+    EXPECT_EQ("é😀", clipboard());
+    EXPECT_EQ("aé😀", text()); // the handler refused the deletion
+    forgetListeners();
+    EXPECT_EQ(noErr, TKUserCut(field));
+    EXPECT_EQ("a", text());
+    EXPECT_EQ(std::make_pair(SInt16(1), SInt16(1)), selection());
+    EXPECT_EQ(1, validations);
+}

@@ -70,6 +70,20 @@ TEST_F(ColorpaneWindowTest, ManagesAListEndToEnd)
     EXPECT_FALSE(Exists(PreviousFile()));
 }
 
+// --type sends letters beyond ASCII as a keyboard layout does: the name keeps
+// them whole; a file name with them is no 8.3 name, so OK stays off.
+TEST_F(ColorpaneWindowTest, TypedTextBeyondASCIIIsJudgedByTheFieldRules)
+{
+    TKAddResourceBundle(bundle);
+    Result r = Run("--click AddButton --type 'ProfileNameEditText=Épreuve crème' "
+                   "--type FileNameEditText=EPREUVE.ICC --click OKLocalButton --list --click OKOverallButton");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("1\t\tÉpreuve crème\tEPREUVE.ICC\tDisk\t", 0), 0u) << r.out;
+    r = Run("--click AddButton --type 'ProfileNameEditText=Crème' --type FileNameEditText=CRÈME.ICC "
+            "--click OKLocalButton --click CancelOverallButton");
+    EXPECT_NE(r.err.find("OKLocalButton is disabled"), std::string::npos) << r.err;
+}
+
 TEST_F(ColorpaneWindowTest, ActionsRunningOutCancelTheWindow)
 {
     WriteProfiles({User("PROF1.ICC", "One")}, {}, {});

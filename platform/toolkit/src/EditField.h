@@ -28,6 +28,8 @@ bool replaceSelection(Handle field, const std::u16string &text);
 bool standardKey(Handle field, const std::string &character, UInt32 modifiers);
 // Pastes the clipboard's 'TEXT' over the selection; true when the text changed.
 bool standardPaste(Handle field);
+// The selected text in UTF-8; "" when nothing is selected.
+std::string selectedText(const Control &c);
 // Calls the field's validation routine ('vali'), if it has one.
 void runValidation(Handle field);
 

@@ -53,6 +53,7 @@ void store(Handle field, const std::u16string &text, size_t start, size_t end)
         c->text.reset(s);
     }
     SInt16 s16 = SInt16(std::min(start, kMaxUnits)), e16 = SInt16(std::min(end, kMaxUnits));
+    c->caretAtStart = false;
     if (changed || c->selStart != s16 || c->selEnd != e16) {
         c->selStart = s16;
         c->selEnd = e16;
@@ -104,6 +105,34 @@ void moveCaret(Handle field, UInt8 key)
         break;
     }
     store(field, t, to, to);
+}
+
+// Shift with an arrow key: moves the caret end of the selection as the
+// arrow moves the caret, the other end staying where it is.
+void extendSelection(Handle field, UInt8 key)
+{
+    const Control *c = findControl(field);
+    std::u16string t = fieldText(*c);
+    size_t s, e;
+    selectionOf(*c, t.size(), &s, &e);
+    size_t anchor = c->caretAtStart ? e : s, caret = c->caretAtStart ? s : e;
+    switch (key) {
+    case kLeftArrowCharCode:
+        caret = previousCharacter(t, caret);
+        break;
+    case kRightArrowCharCode:
+        caret = nextCharacter(t, caret);
+        break;
+    case kUpArrowCharCode:
+        caret = 0;
+        break;
+    default:
+        caret = t.size();
+        break;
+    }
+    store(field, t, std::min(anchor, caret), std::max(anchor, caret));
+    if (Control *changed = findControl(field))
+        changed->caretAtStart = caret < anchor;
 }
 
 // True when the field holds one line only ('sglc' set to a non-zero byte).
@@ -162,7 +191,8 @@ bool replaceSelection(Handle field, const std::u16string &text)
 }
 
 // The standard answer to one keystroke: Command-V pastes, other Command keys
-// do nothing; backspace and forward delete delete; arrows move the caret;
+// do nothing; backspace and forward delete delete; arrows move the caret,
+// with Shift they extend the selection;
 // return starts a new line only in a multi-line field; enter, tab, function
 // keys, escape and other control characters do nothing; any other character
 // replaces the selection.
@@ -182,7 +212,10 @@ bool standardKey(Handle field, const std::string &character, UInt32 modifiers)
     case kRightArrowCharCode:
     case kUpArrowCharCode:
     case kDownArrowCharCode:
-        moveCaret(field, key);
+        if (modifiers & shiftKey)
+            extendSelection(field, key);
+        else
+            moveCaret(field, key);
         return false;
     case kReturnCharCode:
         return !singleLine(*findControl(field)) && replaceSelection(field, u"\r");
@@ -209,6 +242,28 @@ bool standardPaste(Handle field)
     bytes.resize(size_t(size));
     std::u16string text;
     return !bytes.empty() && utf16Of(bytes, &text) && replaceSelection(field, text);
+}
+
+// The selected text as UTF-8 ("" for none).
+std::string selectedText(const Control &c)
+{
+    std::u16string t = fieldText(c);
+    size_t s, e;
+    selectionOf(c, t.size(), &s, &e);
+    if (s == e)
+        return std::string();
+    CFStringRef sub = CFStringCreateWithCharacters(kCFAllocatorDefault,
+                                                   reinterpret_cast<const UniChar *>(t.data() + s), CFIndex(e - s));
+    if (!sub)
+        return std::string();
+    CFIndex size = CFStringGetMaximumSizeForEncoding(CFStringGetLength(sub), kCFStringEncodingUTF8) + 1;
+    std::string bytes(size_t(size), '\0');
+    bool ok = CFStringGetCString(sub, bytes.data(), size, kCFStringEncodingUTF8);
+    CFRelease(sub);
+    if (!ok)
+        return std::string();
+    bytes.resize(std::strlen(bytes.c_str()));
+    return bytes;
 }
 
 // Calls the routine stored under 'vali', if any.

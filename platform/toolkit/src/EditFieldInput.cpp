@@ -141,6 +141,102 @@ OSStatus TKUserTypeText(ControlRef field, const char *utf8)
     return noErr;
 }
 
+namespace {
+
+// True for kana and CJK ideographs, the characters a Japanese layout or
+// input method produces.
+bool isJapanese(char32_t c)
+{
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF66 && c <= 0xFF9F);
+}
+
+// The code point of one well-formed UTF-8 character.
+char32_t codePoint(const std::string &c)
+{
+    auto b = [&](size_t i) { return char32_t(UInt8(c[i])); };
+    switch (c.size()) {
+    case 1:
+        return b(0);
+    case 2:
+        return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    case 3:
+        return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    default:
+        return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+    }
+}
+
+} // namespace
+
+// ASCII characters as keystrokes, runs of others as committed inline input.
+OSStatus TKUserKeyText(ControlRef field, const char *utf8, UInt32 modifiers)
+{
+    std::vector<std::string> chars;
+    if (!utf8 || !characters(utf8, &chars))
+        return paramErr;
+    for (size_t i = 0; i < chars.size();) {
+        if (chars[i].size() == 1) {
+            if (OSStatus status = TKUserKey(field, chars[i].c_str(), modifiers))
+                return status;
+            ++i;
+            continue;
+        }
+        std::string run;
+        bool japanese = false;
+        for (; i < chars.size() && chars[i].size() > 1; ++i) {
+            run += chars[i];
+            japanese = japanese || isJapanese(codePoint(chars[i]));
+        }
+        if (OSStatus status =
+                TKUserComposeText(field, run.c_str(), smUnicodeScript, japanese ? LangCode(langJapanese) : LangCode(0)))
+            return status;
+    }
+    return noErr;
+}
+
+// Selects the whole text of the focused field.
+OSStatus TKUserSelectAll(ControlRef field)
+{
+    Handle self;
+    if (OSStatus status = prepare(field, &self))
+        return status;
+    const Control *c = findControl(self);
+    SInt16 length = SInt16(std::min<size_t>(fieldText(*c).size(), 0x7FFF));
+    ControlEditTextSelectionRec sel{0, length};
+    return SetControlData(field, kControlEntireControl, kControlEditTextSelectionTag, sizeof sel, &sel);
+}
+
+// The selection onto the clipboard.
+OSStatus TKUserCopy(ControlRef field)
+{
+    Handle self;
+    if (OSStatus status = prepare(field, &self))
+        return status;
+    std::string text = selectedText(*findControl(self));
+    if (text.empty())
+        return noErr;
+    ScrapRef scrap = nullptr;
+    ClearCurrentScrap();
+    if (OSStatus status = GetCurrentScrap(&scrap))
+        return status;
+    return PutScrapFlavor(scrap, kScrapFlavorTypeText, kScrapFlavorMaskNone, Size(text.size()), text.data());
+}
+
+// Copy, then a forward delete of the selection.
+OSStatus TKUserCut(ControlRef field)
+{
+    Handle self;
+    if (OSStatus status = prepare(field, &self))
+        return status;
+    if (selectedText(*findControl(self)).empty())
+        return noErr;
+    if (OSStatus status = TKUserCopy(field))
+        return status;
+    keystroke(self, std::string(1, char(kDeleteCharCode)), 0);
+    return noErr;
+}
+
 // The paste command to the focused field, then the standard paste.
 OSStatus TKUserPaste(ControlRef field)
 {

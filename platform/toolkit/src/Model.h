@@ -100,6 +100,9 @@ struct Control {
     // Edit fields: the text, its selection and any other tagged data.
     CFOwned<CFStringRef> text;
     SInt16 selStart = 0, selEnd = 0;
+    // The caret is at the selection's start (Shift+Left extended it there);
+    // otherwise it is at its end.
+    bool caretAtStart = false;
     std::map<ResType, std::vector<UInt8>> data;
     // Data browsers only.
     Browser browser;

@@ -91,12 +91,29 @@ OSStatus TKUserFocus(ControlRef field);
 OSStatus TKUserKey(ControlRef field, const char *character, UInt32 modifiers);
 // Each character of utf8 as a keystroke, in order.
 OSStatus TKUserTypeText(ControlRef field, const char *utf8);
+// The text a key produced on whatever keyboard layout (or a host's typed
+// text): each plain ASCII character as a keystroke with modifiers (see
+// TKUserKey); each run of other characters (a dead key, AltGr, compose, a
+// kana keyboard) as committed inline input in the Unicode script, Japanese
+// when it holds kana or ideographs (see TKUserComposeText), so that the
+// field's rules for input-method text judge it.  Stops at the first input
+// that fails; paramErr (doing nothing) for malformed UTF-8.
+OSStatus TKUserKeyText(ControlRef field, const char *utf8, UInt32 modifiers);
 // The paste command: a command event (kHICommandPaste) to the field's target;
 // unless a handler consumed it, the standard paste (as for Command-V).
 OSStatus TKUserPaste(ControlRef field);
 // A click and drag in the field: focuses it, then sets the selection (UTF-16
 // offsets, clamped to the text).
 OSStatus TKUserSelectText(ControlRef field, SInt16 start, SInt16 end);
+// Select All: focuses the field and selects its whole text.
+OSStatus TKUserSelectAll(ControlRef field);
+// Copy: focuses the field and puts the selected text on the clipboard as
+// 'TEXT' (UTF-8); the clipboard stays as it is when nothing is selected.
+OSStatus TKUserCopy(ControlRef field);
+// Cut: Copy, then the selection goes as a forward-delete keystroke (127)
+// takes it, so that the field's handlers judge the removal like any other.
+// Nothing when nothing is selected.
+OSStatus TKUserCut(ControlRef field);
 // An input method composing utf8 inline and committing it:
 //  1. for each prefix of the text, an update of the inline area ('text' 1)
 //     with tstx (typeChar, the prefix's bytes), tsfx 0 (typeLongInteger) and
