@@ -249,7 +249,7 @@ TEST_F(ProfilePrinting, SavesAtOnceKeepBothQueues)
     const char *choices[] = {"Standard", "Photo", "Vivid"};  // QuickColorPopup items 1..3
     for (int round = 0; round < 6; ++round) {
         int left = round % 3 + 1, right = (round + 1) % 3 + 1;
-        std::string command = "cd " + server->folder() + " && ";
+        std::string command = "cd " + server->folder() + " || exit 1; ";
         for (const auto &[queue, item] : {std::pair<std::string, int>{"left", left}, {"right", right}})
             command += QV_BINARY_DIR "/bin/colorpane --home " + server->home() + " --printer " + queue +
                        " --click QuickColorPopup=" + std::to_string(item) + " -o qv-round-" + queue + "=" +
