@@ -59,6 +59,9 @@ public:
     // of its profiles (empty otherwise).
     QString walkNote() const;
     QPushButton *saveButton() const { return save_; }
+    QPushButton *savePresetButton() const { return savePreset_; }
+    QPushButton *deletePresetButton() const { return deletePreset_; }
+    QComboBox *printers() const { return printers_; }
     WindowRef paneWindow() const { return window_; }
     ControlRef hostPane() const { return hostPane_; }
     ViewMirror &mirror() { return mirror_; }
@@ -77,6 +80,11 @@ public:
 public slots:
     void print();
     void saveDefaults();
+    // Saves the pane's choices with the paper and layout as the preset
+    // QUEUE/NAME and lists it in the chooser; Delete Preset removes the
+    // chosen preset.
+    void savePreset(const std::string &name);
+    void deletePreset();
     void cancel();
     void help();
     // 0 the pane, 1 its summary, then the dialog's panes: 2 Copies & Pages,
@@ -137,4 +145,7 @@ private:
     QLabel *walkNote_ = nullptr;    // the printer did not answer the walk
     QPushButton *print_ = nullptr;
     QPushButton *save_ = nullptr;
+    QPushButton *savePreset_ = nullptr;
+    QPushButton *deletePreset_ = nullptr;
+    std::string warnedProfiles_; // the unreachable profiles the last Print said
 };
