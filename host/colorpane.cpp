@@ -25,6 +25,7 @@
 #include "HostStrings.h"
 #include "PaneKeys.h"
 #include "PanePlugin.h"
+#include "ProfileJob.h"
 #include "TicketJson.h"
 #include "WindowActions.h"
 
@@ -36,6 +37,8 @@ struct Options {
     std::string printer;
     std::string print;
     bool saveDefaults = false;
+    std::string savePreset;   // --save-preset NAME
+    std::string deletePreset; // --delete-preset NAME
     std::string ticketIn;
     std::string ticketOut;
     WindowActions actions;   // --click and the window's actions, in order
@@ -95,6 +98,10 @@ int ParseArguments(int argc, char **argv, Options &options)
                   kGroupOutput);
     line.AddFlag("--save-defaults", options.saveDefaults,
                  "Save the pane's choices and -o options as the user's defaults for --printer", kGroupOutput);
+    line.AddValue("--save-preset", options.savePreset, "NAME",
+                  "Save the pane's choices and -o options as the preset QUEUE/NAME of --printer", kGroupOutput);
+    line.AddValue("--delete-preset", options.deletePreset, "NAME",
+                  "Delete the preset QUEUE/NAME of --printer, without opening the pane", kGroupOutput);
     std::vector<CLI::Option *> actions;
     for (size_t i = 0; i < kWindowActionOptionCount; ++i) {
         const WindowActionOption &action = kWindowActionOptions[i];
@@ -140,8 +147,17 @@ int ParseArguments(int argc, char **argv, Options &options)
                                              : "--ppd and --printer name two printers; give one");
     if (!options.printer.empty() && !options.deviceURI.empty())
         return line.Fail("--device-uri goes with --ppd; a queue has its own device URI");
-    if (options.printer.empty() && (!options.print.empty() || options.saveDefaults))
-        return line.Fail(std::string(options.saveDefaults ? "--save-defaults" : "--print") + " needs --printer QUEUE");
+    if (options.printer.empty() && (!options.print.empty() || options.saveDefaults || !options.savePreset.empty() ||
+                                    !options.deletePreset.empty()))
+        return line.Fail(std::string(options.saveDefaults          ? "--save-defaults"
+                                     : !options.savePreset.empty()   ? "--save-preset"
+                                     : !options.deletePreset.empty() ? "--delete-preset"
+                                                                     : "--print") +
+                         " needs --printer QUEUE");
+    for (const std::string *preset : {&options.savePreset, &options.deletePreset})
+        if (!preset->empty())
+            if (std::string problem = CupsPresetNameProblem(*preset); !problem.empty())
+                return line.Fail("bad preset name '" + *preset + "': " + problem);
     return -1;
 }
 
@@ -174,6 +190,8 @@ UInt32 CommandCode(const std::string &text)
 int Run(Options &options)
 {
     HostError error;
+    if (!options.deletePreset.empty())
+        return CupsDeletePreset(options.printer, options.deletePreset, error) ? 0 : Fail(error);
     // The printer: a PPD file and device URI, or a CUPS queue's.
     CupsPrinter queue;
     HostPrinter printer{"QV17", options.ppd, "the PPD file " + options.ppd, options.deviceURI};
@@ -208,7 +226,7 @@ int Run(Options &options)
     // a saved default is.
     for (const auto &[key, value] : options.job.options)
         if (IsPaneTicketKey(key))
-            TicketSetString(ticket, key, value);
+            ProfileSetTicketValue(host.ppd(), ticket, key, value);
 
     PMPDEContext context = nullptr;
     OSType creator = 0;
@@ -299,7 +317,9 @@ int Run(Options &options)
         if (options.controls)
             PrintControls(hostPane, std::cout);
         if (exitCode == 0 && !options.print.empty()) {
-            CupsJobExtras extras{&options.job, &queue.options(), options.timeout};
+            CupsJobExtras extras{&options.job, &queue.options(), options.timeout, host.ppd()};
+            for (const std::string &line : ProfileUnreachableLines(ticket, host.ppd()))
+                std::cerr << "colorpane: " << line << "\n";
             int job = CupsPrintWithTicket(queue.name(), options.print, ticket, error, extras);
             if (job > 0) {
                 std::cout << job << "\n";
@@ -310,10 +330,15 @@ int Run(Options &options)
                 exitCode = Fail(error);
             }
         }
-        if (exitCode == 0 && options.saveDefaults && !CupsSaveDefaults(options.printer, ticket, error, &options.job, options.timeout))
+        if (exitCode == 0 && options.saveDefaults &&
+            !CupsSaveDefaults(options.printer, ticket, error, &options.job, options.timeout, host.ppd()))
+            exitCode = Fail(error);
+        if (exitCode == 0 && !options.savePreset.empty() &&
+            !CupsSavePreset(options.printer, options.savePreset, ticket, error, &options.job, options.timeout,
+                            host.ppd()))
             exitCode = Fail(error);
         if (options.ticketOut != "-" && !options.summary && !options.controls && options.print.empty() &&
-            !options.saveDefaults) {
+            !options.saveDefaults && options.savePreset.empty()) {
             char code[5] = {char(creator >> 24), char(creator >> 16), char(creator >> 8), char(creator), 0};
             std::cout << "creator: " << code << "\ntitle: " << HostToStdString(title) << "\nkind: " << HostToStdString(kind)
                       << "\nsize: " << width << " x " << height << "\n";

@@ -2,6 +2,8 @@
 // lookup of a (keyword, choice) pair in them.
 #include "PPDAccess.h"
 
+#include <cstring>
+
 namespace {
 
 // A string made from UTF-8 text, or null.
@@ -29,6 +31,14 @@ CFArrayRef createElement(ppd_file_t *ppd, ppd_option_t *option, ppd_choice_t *ch
         if (s)
             CFRelease(s);
     return element;
+}
+
+// libcups appends a choice "Custom" to an option that declares a custom value
+// (*CustomKEYWORD True): it stands for that value, not for one of the PPD's
+// choices, so no menu, summary or ticket offers it.
+bool isCustomValueChoice(ppd_file_t *ppd, ppd_option_t *option, ppd_choice_t *choice)
+{
+    return std::strcmp(choice->choice, "Custom") == 0 && ppdFindCustomOption(ppd, option->keyword) != nullptr;
 }
 
 // The string at index of element when element is an array holding one there.
@@ -67,6 +77,8 @@ OSStatus GetUIListFromPPD(ppd_file_t *ppd, const char *keyword, CFMutableArrayRe
     CFStringEncoding encoding = kCFStringEncodingMacRoman;
     GetCFStringEncodingFromPPD(ppd, &encoding);
     for (int i = 0; i < option->num_choices; ++i) {
+        if (isCustomValueChoice(ppd, option, &option->choices[i]))
+            continue;
         CFArrayRef element = createElement(ppd, option, &option->choices[i], encoding);
         if (!element)
             continue;

@@ -34,6 +34,8 @@
 #include "PaneKeys.h"
 #include "PreviewPane.h"
 #include "PrintToFile.h"
+#include "PresetActions.h"
+#include "ProfileJob.h"
 #include "QueueStates.h"
 #include "TicketJson.h"
 
@@ -182,18 +184,22 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     auto *buttons = new QHBoxLayout;
     auto *helpButton = new QPushButton(DialogText("&Help"), this);
     save_ = new QPushButton(DialogText("Save as &Defaults"), this);
+    savePreset_ = new QPushButton(DialogText("Save as Pre&set…"), this);
+    deletePreset_ = new QPushButton(DialogText("Dele&te Preset"), this);
     printToFile_ = new QPushButton(DialogText("Print to &File…"), this);
     auto *cancelButton = new QPushButton(DialogText("&Cancel"), this);
     print_ = new QPushButton(DialogText("&Print"), this);
     // Screen readers read the names without the mnemonic marks ("印刷(&P)").
-    for (QPushButton *b : {helpButton, save_, printToFile_, cancelButton, print_})
+    for (QPushButton *b : {helpButton, save_, savePreset_, deletePreset_, printToFile_, cancelButton, print_})
         b->setAccessibleName(NameFromLabel(b->text()));
-    for (QPushButton *b : {helpButton, save_, printToFile_, cancelButton})
+    for (QPushButton *b : {helpButton, save_, savePreset_, deletePreset_, printToFile_, cancelButton})
         b->setAutoDefault(false);
     print_->setDefault(true);
     buttons->addWidget(helpButton);
     buttons->addStretch(1);
     buttons->addWidget(save_);
+    buttons->addWidget(savePreset_);
+    buttons->addWidget(deletePreset_);
     buttons->addWidget(printToFile_);
     buttons->addWidget(cancelButton);
     buttons->addWidget(print_);
@@ -203,6 +209,9 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     connect(helpButton, &QPushButton::clicked, this, &PrintDialog::help);
     connect(save_, &QPushButton::clicked, this, &PrintDialog::saveDefaults);
     connect(printToFile_, &QPushButton::clicked, this, &PrintDialog::choosePrintToFile);
+    connect(savePreset_, &QPushButton::clicked, this,
+            [this] { AskPresetName(this, [this](const std::string &name) { savePreset(name); }); });
+    connect(deletePreset_, &QPushButton::clicked, this, &PrintDialog::deletePreset);
     connect(cancelButton, &QPushButton::clicked, this, &PrintDialog::cancel);
     connect(print_, &QPushButton::clicked, this, &PrintDialog::print);
     connect(paneChooser_, &QComboBox::activated, this,
@@ -343,7 +352,7 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
     // A pane option given on the command line, as a saved default.
     for (const auto &[name, value] : options_.jobOptions)
         if (IsPaneTicketKey(name))
-            TicketSetString(session_->ticket(), name, value);
+            ProfileSetTicketValue(session_->ppd(), session_->ticket(), name, value);
 
     OSType creator = 0;
     CFStringRef kind = nullptr, title = nullptr;
@@ -383,6 +392,10 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
     bool canPrint = queue_ != nullptr;
     canPrint_ = canPrint;
     save_->setEnabled(canPrint);
+    savePreset_->setEnabled(canPrint);
+    std::string presetQueue, presetName;
+    deletePreset_->setEnabled(canPrint && SplitPresetEntry(queue, presetQueue, presetName));
+    warnedProfiles_.clear();
     updatePrintButton();
     print_->setToolTip(canPrint ? (options_.file.empty() ? DialogText("Give a file to print on the command line.")
                                                          : QString())
@@ -533,6 +546,15 @@ void PrintDialog::fillSummary()
         CFRelease(titles);
     if (values != nullptr)
         CFRelease(values);
+    if (queue_ != nullptr) {
+        pane_.pde->Sync(context_, session_->session(), false);
+        std::vector<std::string> unreachable = ProfileUnreachableLines(session_->ticket(), session_->ppd());
+        if (!unreachable.empty()) {
+            auto *item = new QTreeWidgetItem(summary_, {DialogText("Profiles that cannot reach the printer")});
+            for (const std::string &line : unreachable)
+                new QTreeWidgetItem(item, {QString(), QString::fromStdString(line)});
+        }
+    }
     for (const auto &[heading, rows] : jobPanes_->summary()) {
         auto *item = new QTreeWidgetItem(summary_, {heading});
         for (const SummaryRow &row : rows)
@@ -575,6 +597,15 @@ void PrintDialog::print()
         return;
     TKUserSendCommand(window_, kCommandPrint);
     pane_.pde->Sync(context_, session_->session(), false);
+    // Custom profiles the PPD cannot carry are said before the job goes; a
+    // second Print sends it with the rest.
+    std::vector<std::string> unreachable = ProfileUnreachableLines(session_->ticket(), session_->ppd());
+    std::string warning = PresetUnreachableText(unreachable).toStdString();
+    if (!unreachable.empty() && warning != warnedProfiles_) {
+        warnedProfiles_ = warning;
+        setStatus(QString::fromStdString(warning) + "\n" + DialogText("Print again to print without them."));
+        return;
+    }
     HostError error;
     // As lp, the queue's saved options and defaults go with the job unless named.
     JobOptions flags;
@@ -587,6 +618,7 @@ void PrintDialog::print()
     CupsJobExtras extras;
     extras.job = &flags;
     extras.destOptions = &saved;
+    extras.ppd = session_->ppd();
     int job = CupsPrintWithTicket(queue_->name(), options_.file, session_->ticket(), error, extras);
     if (job == 0) {
         showFailure(error);
@@ -610,10 +642,56 @@ void PrintDialog::saveDefaults()
     JobOptions flags;
     for (const auto &[name, value] : jobPanes_->savedOptions())
         flags.options.emplace_back(name, value);
-    if (CupsSaveDefaults(queue_->name(), session_->ticket(), error, &flags))
-        setStatus(DialogText("Saved these options as your defaults for %1.").arg(QString::fromStdString(queue_->name())));
+    // A preset chosen in the chooser keeps its own defaults.
+    std::string entry = printers_->currentText().toStdString();
+    if (CupsSaveDefaults(entry, session_->ticket(), error, &flags, kCupsDefaultTimeout, session_->ppd()))
+        setStatus(DialogText("Saved these options as your defaults for %1.").arg(QString::fromStdString(entry)));
     else
         showFailure(error);
+}
+
+void PrintDialog::savePreset(const std::string &name)
+{
+    if (window_ == nullptr || queue_ == nullptr)
+        return;
+    pane_.pde->Sync(context_, session_->session(), false);
+    HostError error;
+    JobOptions flags;
+    for (const auto &[option, value] : jobPanes_->savedOptions())
+        flags.options.emplace_back(option, value);
+    if (!CupsSavePreset(queue_->name(), name, session_->ticket(), error, &flags, kCupsDefaultTimeout,
+                        session_->ppd())) {
+        showFailure(error);
+        return;
+    }
+    QString entry = QString::fromStdString(queue_->name() + "/" + name);
+    if (printers_->findText(entry) < 0) {
+        // Behind the queue's entry and its other presets, as libcups lists them.
+        int row = printers_->findText(QString::fromStdString(queue_->name())) + 1;
+        while (row > 0 && row < printers_->count() && printers_->itemText(row).startsWith(
+                                                          QString::fromStdString(queue_->name()) + "/"))
+            ++row;
+        printers_->insertItem(row, entry);
+    }
+    setStatus(DialogText("Saved these options as the preset %1.").arg(entry));
+}
+
+void PrintDialog::deletePreset()
+{
+    std::string entry = printers_->currentText().toStdString(), queue, name;
+    if (!SplitPresetEntry(entry, queue, name))
+        return;
+    HostError error;
+    if (!CupsDeletePreset(queue, name, error)) {
+        showFailure(error);
+        return;
+    }
+    int row = printers_->currentIndex();
+    int queueRow = printers_->findText(QString::fromStdString(queue));
+    printers_->removeItem(row);
+    printers_->setCurrentIndex(queueRow >= 0 ? queueRow : 0);
+    choosePrinter(printers_->currentIndex());
+    setStatus(DialogText("Deleted the preset %1.").arg(QString::fromStdString(entry)));
 }
 
 // Another model's queue: the file goes with none of the pane's options.

@@ -60,6 +60,9 @@ public:
     // of its profiles (empty otherwise).
     QString walkNote() const;
     QPushButton *saveButton() const { return save_; }
+    QPushButton *savePresetButton() const { return savePreset_; }
+    QPushButton *deletePresetButton() const { return deletePreset_; }
+    QComboBox *printers() const { return printers_; }
     WindowRef paneWindow() const { return window_; }
     ControlRef hostPane() const { return hostPane_; }
     ViewMirror &mirror() { return mirror_; }
@@ -84,6 +87,11 @@ public slots:
     // and the pane's choices, to path (Print to File…).
     bool printToFile(const QString &path);
     void choosePrintToFile();
+    // Saves the pane's choices with the paper and layout as the preset
+    // QUEUE/NAME and lists it in the chooser; Delete Preset removes the
+    // chosen preset.
+    void savePreset(const std::string &name);
+    void deletePreset();
     void cancel();
     void help();
     // 0 the pane, 1 its summary, then the dialog's panes: 2 Copies & Pages,
@@ -150,4 +158,7 @@ private:
     QPushButton *save_ = nullptr;
     PreviewPane *preview_ = nullptr;
     QPushButton *printToFile_ = nullptr;
+    QPushButton *savePreset_ = nullptr;
+    QPushButton *deletePreset_ = nullptr;
+    std::string warnedProfiles_; // the unreachable profiles the last Print said
 };

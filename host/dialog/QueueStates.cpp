@@ -33,13 +33,14 @@ std::vector<QueueState> CupsQueueStates()
     std::vector<QueueState> queues;
     for (int i = 0; i < count; ++i) {
         const cups_dest_t &dest = dests[i];
-        if (dest.instance != nullptr)
-            continue;
         auto option = [&dest](const char *name) {
             return QString::fromUtf8(cupsGetOption(name, dest.num_options, dest.options));
         };
         QueueState q;
+        // A preset, an instance of the queue in the user's lpoptions, is QUEUE/NAME.
         q.name = QString::fromUtf8(dest.name);
+        if (dest.instance != nullptr)
+            q.name += '/' + QString::fromUtf8(dest.instance);
         q.isDefault = dest.is_default != 0;
         const int state = option("printer-state").toInt();
         q.stopped = state == IPP_PSTATE_STOPPED;

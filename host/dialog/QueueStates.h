@@ -19,7 +19,8 @@ struct QueueState {
     QString model;    // printer-make-and-model
 };
 
-// The queues of the scheduler libcups chooses, the default first.
+// The queues of the scheduler libcups chooses, the default first, each
+// followed by its presets (the user's instances, named QUEUE/NAME).
 std::vector<QueueState> CupsQueueStates();
 // The state in a few words, in the user's language: "Idle", "Printing",
 // "Stopped (reason)", "Idle, not accepting jobs" ...

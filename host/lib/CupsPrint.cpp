@@ -7,7 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "TicketJson.h"
+#include "PaneKeys.h"
+#include "ProfileJob.h"
 
 namespace {
 
@@ -30,16 +31,24 @@ int sOpenRegular(const std::string &file, std::string &reason)
     return fd;
 }
 
-// Adds the ticket's entries and print-color-mode to the list.
-int sAddTicket(CFDictionaryRef ticket, int count, cups_option_t **options)
+// Adds the ticket's entries for a job on ppd and print-color-mode to the
+// list; false with the reason when a custom profile's path cannot be sent.
+bool sAddTicket(CFDictionaryRef ticket, ppd_file_t *ppd, int &count, cups_option_t **options, HostError &error)
 {
+    ProfileJobEntries entries;
+    if (!ProfileJobFromTicket(ticket, ppd, entries, error))
+        return false;
     bool gray = false;
-    for (const auto &[key, value] : TicketStrings(ticket)) {
+    for (const auto &[key, value] : entries.options) {
         count = cupsAddOption(key.c_str(), value.c_str(), count, options);
         if (key == "VxColorAsGray")
             gray = strcasecmp(value.c_str(), "true") == 0;
     }
-    return cupsAddOption("print-color-mode", gray ? "monochrome" : "color", count, options);
+    // Flag and path entries that -o gave go no further than the ticket.
+    for (const std::string &key : entries.replacedKeys)
+        count = cupsRemoveOption(key.c_str(), count, options);
+    count = cupsAddOption("print-color-mode", gray ? "monochrome" : "color", count, options);
+    return true;
 }
 
 // Sends the document's bytes from fd as the job's only document; true when
@@ -63,13 +72,6 @@ bool sSendDocument(http_t *http, const std::string &queue, int job, int fd, cons
 
 } // namespace
 
-// Builds the job options from the ticket's string entries; returns their count.
-int CupsJobOptionsFromTicket(CFDictionaryRef ticket, cups_option_t **options)
-{
-    *options = nullptr;
-    return sAddTicket(ticket, 0, options);
-}
-
 // Checks the file, then creates the job and sends the file, as lp does.
 int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket, HostError &error,
                         const CupsJobExtras &extras)
@@ -83,10 +85,15 @@ int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDic
     }
     cups_option_t *options = nullptr;
     int count = extras.job != nullptr ? JobOptionsToCups(*extras.job, 0, &options) : 0;
-    count = sAddTicket(ticket, count, &options);
+    if (!sAddTicket(ticket, extras.ppd, count, &options, error)) {
+        cupsFreeOptions(count, options);
+        if (!standardInput)
+            close(fd);
+        return 0;
+    }
     if (extras.destOptions != nullptr)
         for (const auto &[name, value] : *extras.destOptions)
-            if (cupsGetOption(name.c_str(), count, options) == nullptr)
+            if (!IsPaneTicketKey(name) && cupsGetOption(name.c_str(), count, options) == nullptr)
                 count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
 
     std::string title = standardInput ? "(stdin)" : file.substr(file.rfind('/') + 1);

@@ -6,17 +6,11 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <cups/cups.h>
+#include <cups/ppd.h>
 
 #include "CupsConnection.h"
 #include "HostError.h"
 #include "JobOptions.h"
-
-// The job options that ticket stands for: every entry whose value is a string
-// as KEY=VALUE (the PPD options and the profile options' "Custom" and
-// "CustomFilename" entries alike), and print-color-mode, "monochrome" when
-// "VxColorAsGray" is true and "color" otherwise.  Returns the count; the
-// caller frees *options with cupsFreeOptions.
-int CupsJobOptionsFromTicket(CFDictionaryRef ticket, cups_option_t **options);
 
 // What goes with a job beside the ticket.
 struct CupsJobExtras {
@@ -25,10 +19,16 @@ struct CupsJobExtras {
     // The destination's saved options, added where nothing else names them, as lp does.
     const std::map<std::string, std::string> *destOptions = nullptr;
     int timeout = kCupsDefaultTimeout;  // seconds each request may wait for the scheduler
+    // The queue's PPD, which says how a custom profile reaches the printer
+    // (ProfileJob.h); without it the ticket's entries go as they are.
+    ppd_file_t *ppd = nullptr;
 };
 
 // Submits file (a regular file, or standard input for "-") to queue with the
-// ticket's job options and the extras; returns the job ID, or 0 with status 4
-// and CUPS's reason (or the file's) in error.
+// ticket's job options (ProfileJobFromTicket: every string entry, a custom
+// profile as NAME=Custom.PATH, and print-color-mode, "monochrome" when
+// "VxColorAsGray" is true and "color" otherwise) and the extras; returns the
+// job ID, or 0 with status 4 and CUPS's reason (or the file's) in error, or
+// status 2 for a custom profile's path that the printer cannot take.
 int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket, HostError &error,
                         const CupsJobExtras &extras = {});

@@ -6,6 +6,7 @@
 
 #include "CupsConnection.h"
 #include "PaneKeys.h"
+#include "ProfileJob.h"
 #include "TicketJson.h"
 
 CupsPrinter::~CupsPrinter()
@@ -94,7 +95,8 @@ HostPrinter CupsPrinter::AsHostPrinter() const
 }
 
 // Writes each pane option's PPD default, then every pane key that the
-// destination's options hold, into ticket.
+// destination's options hold (a custom profile's Custom.PATH as the pane's
+// three entries), into ticket.
 void CupsPrinter::StartTicket(ppd_file_t *ppd, CFMutableDictionaryRef ticket) const
 {
     for (const std::string &key : PaneTicketKeys()) {
@@ -105,5 +107,5 @@ void CupsPrinter::StartTicket(ppd_file_t *ppd, CFMutableDictionaryRef ticket) co
     }
     for (const std::string &key : PaneTicketKeys())
         if (auto saved = options_.find(key); saved != options_.end())
-            TicketSetString(ticket, key, saved->second);
+            ProfileSetTicketValue(ppd, ticket, key, saved->second);
 }

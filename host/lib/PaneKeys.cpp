@@ -43,3 +43,10 @@ bool IsPaneTicketKey(const std::string &key)
     const std::vector<std::string> &keys = PaneTicketKeys();
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
+
+// Returns the seven profile option keywords.
+const std::vector<std::string> &PaneProfileKeywords()
+{
+    static const std::vector<std::string> keys(std::begin(kProfileKeywords), std::end(kProfileKeywords));
+    return keys;
+}

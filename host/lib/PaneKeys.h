@@ -10,3 +10,5 @@
 const std::vector<std::string> &PaneTicketKeys();
 // True when key is one of PaneTicketKeys().
 bool IsPaneTicketKey(const std::string &key);
+// The seven profile options' keywords, which may name a custom profile.
+const std::vector<std::string> &PaneProfileKeywords();

@@ -122,8 +122,8 @@ TEST_F(CupsQueue, PrintCarriesThePaneChoicesAsLpDoes)
         EXPECT_NE(std::find(pane.begin(), pane.end(), chosen), pane.end()) << chosen;
 }
 
-// A custom profile chosen in the pane reaches the filter under its own keys,
-// and grayscale asks for a monochrome job.
+// A custom profile chosen in the pane reaches the filter as the PPD's custom
+// value, and grayscale asks for a monochrome job.
 TEST_F(CupsQueue, CustomProfileEntriesReachTheFilter)
 {
     auto *lists = static_cast<ProfileList *>(std::calloc(3, sizeof(ProfileList)));
@@ -155,13 +155,16 @@ TEST_F(CupsQueue, CustomProfileEntriesReachTheFilter)
     std::vector<std::string> jobs = server->WaitForJobs(before + 2);
     ASSERT_EQ(jobs.size(), before + 2);
 
-    // libcups sends "True" and "False" as booleans, which filters see as
-    // NAME and noNAME, as with lp -o.
+    // The profile goes as the PPD's custom value; the flag and path entries
+    // stay in the ticket.  libcups sends "True" and "False" as booleans,
+    // which filters see as NAME and noNAME, as with lp -o.
     std::set<std::string> options = RecordedOptions(jobs[before]);
-    for (const char *expected : {"VxImageRGBSourceCustomFilename=/ataCf1a/data/USfiles/Profiles/PHOTO.ICC",
-                                 "VxImageRGBSourceCustom", "noVxTextRGBSourceCustom", "VxImageRGBSource=None",
-                                 "VxQuickColor=UserDefined", "noVxColorAsGray", "print-color-mode=color"})
+    for (const char *expected : {"VxImageRGBSource=Custom./ataCf1a/data/USfiles/Profiles/PHOTO.ICC",
+                                 "VxTextRGBSource=sRGB", "VxQuickColor=UserDefined", "noVxColorAsGray",
+                                 "print-color-mode=color"})
         EXPECT_EQ(options.count(expected), 1u) << expected << " in " << jobs[before].substr(0, 2000);
+    for (const std::string &option : options)
+        EXPECT_EQ(option.find("RGBSourceCustom"), std::string::npos) << option;
     options = RecordedOptions(jobs[before + 1]);
     for (const char *expected : {"VxColorAsGray", "print-color-mode=monochrome"})
         EXPECT_EQ(options.count(expected), 1u) << expected << " in " << jobs[before + 1].substr(0, 2000);
@@ -206,8 +209,11 @@ TEST_F(CupsQueue, LpFlagsMakeTheJobLpMakes)
     EXPECT_EQ(ticket["VxBrightness"], "Plus2");
     std::string lp = "lp -d record -n 2 -P 2 -o PageSize=Letter -o 'sides=two-sided-long-edge collate' "
                      "-o print-color-mode=color";
+    // The profile options' flag and path entries stay in the ticket: on a PPD
+    // with custom profile values the option's own value says it all.
     for (const auto &[key, value] : ticket.items())
-        lp += " -o " + key + "=" + value.get<std::string>();
+        if (key.find("Custom") == std::string::npos)
+            lp += " -o " + key + "=" + value.get<std::string>();
     ASSERT_EQ(server->Run(lp + " " + Page()).status, 0);
     // Standard input prints too.
     Run piped = Colorpane("-d record -n 2 -P 2 -o PageSize=Letter -o 'sides=two-sided-long-edge collate' "

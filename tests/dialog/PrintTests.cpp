@@ -9,7 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <QInputDialog>
+
 #include "CupsTestServer.h"
+#include "ProfileFile.h"
 
 namespace {
 
@@ -77,6 +80,63 @@ TEST_F(DialogPrintTest, PrintSendsTheJobColorpaneSends)
     for (const char *chosen : {"%%BeginFeature: *VxQuickColor UserDefined", "%%BeginFeature: *VxImageRenderIntent Saturation",
                                "%%BeginFeature: *VxBrightness Plus2"})
         EXPECT_NE(std::find(features.begin(), features.end(), chosen), features.end()) << chosen;
+}
+
+// A preset saved from the dialog, with a custom profile, is listed in the
+// chooser; lp prints it, and the dialog started on QUEUE/NAME (the profile
+// back in its popup) prints the same job.
+TEST_F(DialogPrintTest, APresetPrintsTheSameJobFromLpAndTheDialog)
+{
+    // One listed profile, which the failed walk of the sink keeps.
+    auto *lists = static_cast<ProfileList *>(std::calloc(3, sizeof(ProfileList)));
+    ProfileEntry &entry = lists[kProfileClassRGB].entry[0];
+    entry.InMenu = kInMenuUserListed;
+    entry.IndexOnDevice = 3;
+    entry.ProfileClass = 1;
+    entry.Location = kProfileLocationCard;
+    std::snprintf(entry.FileName, sizeof entry.FileName, "PHOTO.ICC");
+    std::snprintf(entry.ProfileName, sizeof entry.ProfileName, "Studio Photo");
+    lists[kProfileClassRGB].iNum = 1;
+    VxPListSetHomeDirectoryForTesting(home.c_str());
+    EXPECT_EQ(VxPListWriteProfile_All(&lists[0], &lists[1], &lists[2]), 0);
+    VxPListSetHomeDirectoryForTesting(nullptr);
+    std::free(lists);
+
+    const std::string page = server->folder() + "/page.ps";
+    ASSERT_NO_FATAL_FAILURE(Start("en", "Second", page));
+    EXPECT_FALSE(dialog->deletePresetButton()->isEnabled());
+    PickItem("BrightnessPopup", 5);
+    PickItem("QuickColorPopup", 4);
+    ClickWidget("GoToAdvancedOptionsButton");
+    // The PPD's four choices and the profile; no pseudo-choice of libcups.
+    EXPECT_EQ(GetControl32BitMaximum(Control("ImageRGBSourcePopup")), 5);
+    PickItem("ImageRGBSourcePopup", 5);
+    QTest::mouseClick(dialog->savePresetButton(), Qt::LeftButton);
+    auto *ask = dialog->findChild<QInputDialog *>("PresetName");
+    ASSERT_NE(ask, nullptr);
+    ask->setTextValue("Proof");
+    ask->accept();
+    EXPECT_GE(dialog->printers()->findText("Second/Proof"), 0) << dialog->status().toStdString();
+
+    size_t before = server->WaitForJobs(0).size();
+    ASSERT_EQ(server->Run("lp -d Second/Proof " + page).status, 0);
+    dialog.reset();
+    ASSERT_NO_FATAL_FAILURE(Start("en", "Second/Proof", page));
+    EXPECT_TRUE(dialog->deletePresetButton()->isEnabled());
+    EXPECT_EQ(GetControl32BitValue(Control("ImageRGBSourcePopup")), 5);
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    EXPECT_GT(dialog->lastJob(), 0) << dialog->status().toStdString();
+    std::vector<std::string> jobs = server->WaitForJobs(before + 2);
+    ASSERT_EQ(jobs.size(), before + 2);
+    std::vector<std::string> byLp = CupsJobFeatures(jobs[before]), byDialog = CupsJobFeatures(jobs[before + 1]);
+    EXPECT_EQ(byDialog, byLp);
+    for (const char *chosen : {"%%BeginFeature: *CustomVxImageRGBSource True", "%%BeginFeature: *VxBrightness Plus2"})
+        EXPECT_NE(std::find(byLp.begin(), byLp.end(), chosen), byLp.end()) << chosen;
+    EXPECT_NE(jobs[before + 1].find("(/ataCf1a/data/USfiles/Profiles/PHOTO.ICC)"), std::string::npos);
+
+    QTest::mouseClick(dialog->deletePresetButton(), Qt::LeftButton);
+    EXPECT_LT(dialog->printers()->findText("Second/Proof"), 0);
+    EXPECT_EQ(dialog->printers()->currentText(), "Second");
 }
 
 // Save as Defaults stores the pane's choices for the chosen queue; another

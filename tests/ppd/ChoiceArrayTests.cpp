@@ -46,7 +46,15 @@ TEST(SamplePPD, EveryOptionBuildsAnArrayOfFiveStringElements)
         ChoiceArray choices;
         ASSERT_EQ(GetPPDArrayForUIOption(sample.ppd, keyword, &choices.array), noErr) << keyword;
         ppd_option_t *option = ppdFindOption(sample.ppd, keyword);
-        ASSERT_EQ(CFArrayGetCount(choices.array), option->num_choices) << keyword;
+        // The profile options declare a custom value, for which libcups
+        // appends a choice "Custom" behind the PPD's own: the array leaves it out.
+        const bool custom = ppdFindCustomOption(sample.ppd, keyword) != nullptr;
+        EXPECT_EQ(custom, std::string(keyword).find("Source") != std::string::npos ||
+                              std::string(keyword).find("DestinationProfile") != std::string::npos)
+            << keyword;
+        if (custom)
+            EXPECT_STREQ(option->choices[option->num_choices - 1].choice, "Custom") << keyword;
+        ASSERT_EQ(CFArrayGetCount(choices.array), option->num_choices - (custom ? 1 : 0)) << keyword;
         ASSERT_GE(option->num_choices, 2) << keyword;
         EXPECT_GE(FindPPDKeyPairsMatch(choices.array, keyword, option->defchoice), 0) << keyword;
         for (CFIndex k = 0; k < CFArrayGetCount(choices.array); ++k) {
