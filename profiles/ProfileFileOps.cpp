@@ -225,18 +225,19 @@ void vProfileMarkWindowUndo(ProfileBackupState state)
 
 void vProfileRecoverAbandonedWindow(void)
 {
-    ProfileListLockHolder lock;
-    if (!lock.Held())
-        return;
     // This process's own claim: a mark there is from before the claim.
     int fd = iProfileWindowLockFd();
     bool own = fd >= 0;
+    struct stat info;
+    if (own && (fstat(fd, &info) != 0 || info.st_size == 0))
+        return;
     if (!own)
         fd = iProfileClaimAbandonedWindowLock();
     if (fd < 0)
         return;
+    ProfileListLockHolder lock;
     char mark[32] = {};
-    ssize_t got = pread(fd, mark, sizeof mark - 1, 0);
+    ssize_t got = lock.Held() ? pread(fd, mark, sizeof mark - 1, 0) : 0;
     ProfileBackupState backup = kNoBackup;
     if (got > 0 && std::strcmp(mark, kMarkFile) == 0)
         backup = kBackupOfFile;
@@ -250,11 +251,10 @@ void vProfileRecoverAbandonedWindow(void)
         unlink(previous);
         vProfileDropParsedCopy();
     }
-    // Should the mark stay (a failed truncation), the next start tries again.
-    if (ftruncate(fd, 0) != 0 && !own) {
-        close(fd);
-        return;
-    }
+    // A mark that stays (no list lock, a failed truncation) is tried again
+    // at the next start.
+    const bool cleared = lock.Held() && ftruncate(fd, 0) == 0;
+    static_cast<void>(cleared);
     if (!own)
         close(fd);
 }
