@@ -342,8 +342,8 @@ OSStatus OKOverallButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef e
     }
     VxPListPaddingProfile_Dict(&list);
     std::unique_ptr<ProfileList[]> saved(new ProfileList[3]());
-    SInt32 result = VxPListWindowSave(&list, context->profileClass, &saved[kProfileClassRGB],
-                                             &saved[kProfileClassSIM], &saved[kProfileClassDST]);
+    SInt32 result = VxPListWindowSave(&list, context->profileClass, &saved[kProfileClassRGB], &saved[kProfileClassSIM],
+                                      &saved[kProfileClassDST]);
     vProfileSaveResult(result, errno);
     VxPListRemove(2);
     vRefreshImageRgbSourcePopup(&saved[kProfileClassRGB]);
