@@ -90,7 +90,15 @@ void vRestructPlistSpool2Current(SInt32 result)
     auto lists = std::make_unique<ProfileList[]>(3);
     // The read and the write below are one change of the file: no other
     // pane's write may fall between them.
-    VxPListLock();
+    if (!VxPListLock()) {
+        // Another program keeps the list (or its lock file is unusable):
+        // no merge rather than one that could undo that program's change.
+        VxPListUnlock();
+        gLastWrite.result = -1;
+        gLastWrite.error = VxPListLockError();
+        gLastWrite.merged = true;
+        return;
+    }
     ProfileList *rgb = &lists[0], *sim = &lists[1], *dst = &lists[2];
     // A damaged class must not cost the other two: read each class that
     // still reads (the writer keeps the damaged file aside).

@@ -25,15 +25,42 @@ SInt32 VxPListRemove(SInt32 which);
 
 // Advisory lock (flock on a lock file beside the list) around one
 // read-modify-write of the list file; calls nest within a process.  The
-// writers, the backup and the restore take it themselves.
-void VxPListLock(void);
+// writers, the backup and the restore take it themselves and do nothing
+// without it.  A lock held by another process is waited for a few seconds at
+// most.  1 when the lock is held (for a nested call: when the outermost one
+// got it).
+Boolean VxPListLock(void);
 void VxPListUnlock(void);
+Boolean VxPListLockHeld(void);
+// Why the latest outermost VxPListLock did not get the lock: 0 when it did,
+// EWOULDBLOCK when another program kept it, else the error of its lock file.
+int VxPListLockError(void);
+// How many VxPListLock calls of this process have failed so far.
+UInt32 VxPListLockFailureCount(void);
+// How long a lock held elsewhere is waited for (4 seconds unless set).
+void VxPListSetLockWaitForTesting(long milliseconds);
 
 // The Profile Management window's claim on the list: 1 when this process
-// holds it (or no lock file can be made), 0 when another window has the list
-// open.  Released by VxPListEndWindowEdit (or when the process ends).
-Boolean VxPListBeginWindowEdit(void);
+// holds it (or nothing can be written beside the list), 0 when another
+// window has the list open, -1 when its lock file can neither be used nor
+// replaced (VxPListWindowLockError says why).  Released by
+// VxPListEndWindowEdit (or when the process ends).
+SInt32 VxPListBeginWindowEdit(void);
+int VxPListWindowLockError(void);
 void VxPListEndWindowEdit(void);
+
+// The window's own changes.  Started after the walk that opens the window
+// (and ended by VxPListEndWindowEdit), a session makes the window's saves
+// write only the entries the window added, changed or deleted since it last
+// loaded or saved the list of that class, over whatever the file holds then,
+// and makes Cancel take back only what the window and its walk changed.
+// Without a session they are VxPListWriteProfile_Dict, and the restore and
+// removal of the previous copy.
+void VxPListWindowSessionStart(void);
+void VxPListWindowSessionEnd(void);
+SInt32 VxPListWindowSave(const ProfileList *list, SInt32 type, ProfileList *rgbOut, ProfileList *simOut,
+                         ProfileList *dstOut);
+void VxPListWindowCancel(void);
 
 // Maintenance of one list in place.
 void VxPListPaddingProfile_Dict(ProfileList *list);

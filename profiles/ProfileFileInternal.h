@@ -93,15 +93,41 @@ bool bProfileReplaceFileAtomically(const char *path, const std::string &bytes, m
 // nothing can be written either.
 class ProfileListLockHolder {
 public:
-    ProfileListLockHolder() { VxPListLock(); }
+    ProfileListLockHolder() : held_(VxPListLock() != 0) {}
     ~ProfileListLockHolder() { VxPListUnlock(); }
+    bool Held() const { return held_; }
     ProfileListLockHolder(const ProfileListLockHolder &) = delete;
     ProfileListLockHolder &operator=(const ProfileListLockHolder &) = delete;
+
+private:
+    bool held_;
 };
 
 // True when another process has the Profile Management window of this list
 // open: the previous copy is that window's undo, and is left alone.
 bool bProfileWindowOpenElsewhere(void);
+
+// The descriptor of this process's window lock, -1 when it holds none.
+int iProfileWindowLockFd(void);
+
+// The window lock of a window that ended without OK or Cancel: locked and
+// returned when the lock file holds a window's mark and no process holds
+// it; -1 otherwise (also while this process holds it).
+int iProfileClaimAbandonedWindowLock(void);
+
+// Puts the list back as the Cancel of a window whose process was killed
+// would have (its mark is in the window lock file), then clears the mark.
+// Called with the list lock held or taking it.
+void vProfileRecoverAbandonedWindow(void);
+
+// Marks this process's window lock file with what the window's undo holds
+// (a backup of a file, or of no file), or clears the mark (kNoBackup).
+enum ProfileBackupState { kNoBackup, kBackupOfFile, kBackupOfNothing };
+void vProfileMarkWindowUndo(ProfileBackupState state);
+
+// Removes the temporary files that saves killed midway left beside the list
+// file and its previous copy; called with the list lock held.
+void vProfileRemoveStaleTemporaries(void);
 
 // Keeps the regular file at path (or the one a link names) under a new name
 // beside it that says it could not be read; false when that failed.
@@ -132,6 +158,25 @@ ProfileFileView ProfileReadCurrentFileClasses(ProfileList *const lists[kProfileC
 
 // The view of the current file only.
 ProfileFileView ProfileCurrentFileView(void);
+
+// Reads the three lists from the file at path (the previous copy), each
+// count-checked; false unless the file reads with all three classes.
+bool bProfileReadFileLists(const char *path, ProfileList *const lists[kProfileClassCount]);
+
+// The three-way merge of one list: the entries (known by file name and
+// location) that mine changed, added or deleted against base are applied to
+// theirs, whose other changes stay.  An entry changed on both sides takes
+// mine's version when mineWins, else theirs'.  Mine's order comes first,
+// theirs' additions follow.  out may not be one of the inputs.
+void vProfileMergeChanges(const ProfileList &base, const ProfileList &mine, const ProfileList &theirs, bool mineWins,
+                          ProfileList *out);
+
+// True when the two lists hold the same entries in the same slots (stored
+// fields only) and the same count.
+bool bProfileSameList(const ProfileList &a, const ProfileList &b);
+
+// What the latest backup of this process found at the list's path.
+ProfileBackupState eProfileLastBackup(void);
 
 // Forgets the parsed copy: called whenever this process changes the file.
 void vProfileDropParsedCopy(void);

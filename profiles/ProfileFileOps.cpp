@@ -1,6 +1,7 @@
 // The write probe, the previous copy and removal of the list files.
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -13,8 +14,11 @@ namespace {
 // Whether anything stood at the list path when the last backup was taken, so
 // that a restore without a previous copy can tell "there was no file" (remove
 // the current one) from "the backup failed" (keep it).
-enum BackupState { kNoBackup, kBackupOfFile, kBackupOfNothing };
-BackupState sBackupState = kNoBackup;
+ProfileBackupState sBackupState = kNoBackup;
+
+// The marks a window leaves in its lock file while its undo is pending.
+constexpr char kMarkFile[] = "undo: file\n";
+constexpr char kMarkNothing[] = "undo: nothing\n";
 
 // Backs the current file up as the previous copy, replacing an older copy
 // (a link there included, never written through), through a private
@@ -41,11 +45,11 @@ void vBackUpCurrentFile(const char *current, const char *previous)
 // previous copy's path is restored.  Without a previous copy the current
 // file stays, unless nothing stood there when the copy was taken: then the
 // file made since is removed.
-void vRestorePreviousCopy(const char *current, const char *previous)
+void vRestorePreviousCopy(const char *current, const char *previous, ProfileBackupState backup)
 {
     struct stat info;
     if (lstat(previous, &info) != 0) {
-        if (errno == ENOENT && sBackupState == kBackupOfNothing)
+        if (errno == ENOENT && backup == kBackupOfNothing)
             unlink(current);
         return;
     }
@@ -121,6 +125,12 @@ void VxPListSwapProfile(SInt32 mode)
     if (mode < 0 || mode > 2)
         return;
     ProfileListLockHolder lock;
+    if (!lock.Held()) {
+        sBackupState = kNoBackup;
+        return;
+    }
+    if (mode == 2)
+        vProfileRecoverAbandonedWindow();
     if (bProfileWindowOpenElsewhere()) {
         sBackupState = kNoBackup;
         return;
@@ -136,6 +146,7 @@ void VxPListSwapProfile(SInt32 mode)
         if (sBackupState == kBackupOfNothing) {
             unlink(previous);
             vProfileDropParsedCopy();
+            vProfileMarkWindowUndo(kBackupOfNothing);
             return;
         }
     }
@@ -143,8 +154,9 @@ void VxPListSwapProfile(SInt32 mode)
         return;
     switch (mode) {
     case 0:
-        vRestorePreviousCopy(current, previous);
+        vRestorePreviousCopy(current, previous, sBackupState);
         sBackupState = kNoBackup;
+        vProfileMarkWindowUndo(kNoBackup);
         break;
     case 1:
         unlink(previous);
@@ -152,6 +164,7 @@ void VxPListSwapProfile(SInt32 mode)
         break;
     case 2:
         vBackUpCurrentFile(current, previous);
+        vProfileMarkWindowUndo(kBackupOfFile);
         break;
     default:
         break;
@@ -180,8 +193,68 @@ SInt32 VxPListRemove(SInt32 which)
     if (!formed)
         return 0;
     ProfileListLockHolder lock;
+    if (!lock.Held())
+        return 0;
     if (which == 2 && bProfileWindowOpenElsewhere())
         return 0;
+    if (which == 2)
+        vProfileMarkWindowUndo(kNoBackup);  // the window's undo is over
     vProfileDropParsedCopy();
     return std::remove(path) == 0 ? 1 : 0;
+}
+
+ProfileBackupState eProfileLastBackup(void)
+{
+    return sBackupState;
+}
+
+void vProfileMarkWindowUndo(ProfileBackupState state)
+{
+    int fd = iProfileWindowLockFd();
+    if (fd < 0)
+        return;
+    const char *mark = state == kBackupOfFile ? kMarkFile : state == kBackupOfNothing ? kMarkNothing : "";
+    size_t length = std::strlen(mark);
+    // A failed mark costs only the recovery after a kill; half a mark is
+    // no mark.
+    if (ftruncate(fd, 0) != 0 || length == 0)
+        return;
+    if (pwrite(fd, mark, length, 0) != static_cast<ssize_t>(length) && ftruncate(fd, 0) != 0)
+        return;
+}
+
+void vProfileRecoverAbandonedWindow(void)
+{
+    // This process's own claim: a mark there is from before the claim.
+    int fd = iProfileWindowLockFd();
+    bool own = fd >= 0;
+    struct stat info;
+    if (own && (fstat(fd, &info) != 0 || info.st_size == 0))
+        return;
+    if (!own)
+        fd = iProfileClaimAbandonedWindowLock();
+    if (fd < 0)
+        return;
+    ProfileListLockHolder lock;
+    char mark[32] = {};
+    ssize_t got = lock.Held() ? pread(fd, mark, sizeof mark - 1, 0) : 0;
+    ProfileBackupState backup = kNoBackup;
+    if (got > 0 && std::strcmp(mark, kMarkFile) == 0)
+        backup = kBackupOfFile;
+    else if (got > 0 && std::strcmp(mark, kMarkNothing) == 0)
+        backup = kBackupOfNothing;
+    char current[256];
+    char previous[256];
+    if (backup != kNoBackup && VxPListCurrentPath(current, sizeof current) &&
+        VxPListPreviousPath(previous, sizeof previous) && VxPListIsAdminProfile()) {
+        vRestorePreviousCopy(current, previous, backup);
+        unlink(previous);
+        vProfileDropParsedCopy();
+    }
+    // A mark that stays (no list lock, a failed truncation) is tried again
+    // at the next start.
+    const bool cleared = lock.Held() && ftruncate(fd, 0) == 0;
+    static_cast<void>(cleared);
+    if (!own)
+        close(fd);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "ProfileFile.h"
+#include "ProfileFileInternal.h"
 
 std::string VxPListWriteProblem(int writeError, std::string *path)
 {
@@ -39,7 +40,22 @@ std::string VxPListWriteProblem(int writeError, std::string *path)
         else if (access(folder.c_str(), W_OK) != 0)
             error = errno;
     }
+    if (error == 0 && VxPListLockError() != 0)
+        return VxPListLockProblem(VxPListLockError(), false);
     if (error == 0)
         error = writeError;
     return error != 0 ? std::strerror(error) : "the write failed";
+}
+
+std::string VxPListLockProblem(int error, bool window)
+{
+    if (error == EWOULDBLOCK)
+        return "the profile list is in use by another program";
+    char path[256];
+    std::string where;
+    if (bProfileLockPath(window ? kProfileWindowLockFile : kProfileListLockFile, path, sizeof path))
+        where = std::string(path) + ": ";
+    if (error == EINVAL)
+        return where + "the lock file is not a regular file and cannot be replaced";
+    return where + "the lock file cannot be used (" + std::strerror(error) + ")";
 }

@@ -10,3 +10,8 @@
 // else that the write failed.  path receives the file's path, or "" when it
 // has none.
 std::string VxPListWriteProblem(int writeError, std::string *path);
+
+// Why a lock beside the list could not be had (error as VxPListLockError or
+// VxPListWindowLockError give it): that another program holds the list, or
+// which lock file is in the way and why.  window: the window's lock file.
+std::string VxPListLockProblem(int error, bool window);

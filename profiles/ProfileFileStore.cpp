@@ -3,6 +3,7 @@
 // unreadable file aside, and the parsed copy of the current file.
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -402,14 +403,36 @@ bool bProfileKeepAside(const char *path)
         stem.resize(stem.size() - extension.size());
     std::string bytes;
     bool haveBytes = false;
+    struct stat targetInfo;
+    if (stat(target.c_str(), &targetInfo) != 0)
+        return false;
     for (int n = 1; n < 10000; n++) {
         std::string aside = stem + ".unreadable-" + std::to_string(n) + extension;
         if (link(target.c_str(), aside.c_str()) == 0) {
             vSyncFolder(FolderOf(target));
             return true;
         }
-        if (errno == EEXIST)
+        if (errno == EEXIST) {
+            // One copy of each content is enough: the same file read and
+            // put back (a Cancel) is not kept again.
+            struct stat asideInfo;
+            if (lstat(aside.c_str(), &asideInfo) != 0 || !S_ISREG(asideInfo.st_mode) ||
+                asideInfo.st_size != targetInfo.st_size)
+                continue;
+            if (asideInfo.st_dev == targetInfo.st_dev && asideInfo.st_ino == targetInfo.st_ino)
+                return true;
+            if (!haveBytes) {
+                ProfileFileIdentity identity;
+                if (iProfileReadRegularFile(target.c_str(), &bytes, &identity) != kProfileFileRead)
+                    return false;
+                haveBytes = true;
+            }
+            std::string kept;
+            ProfileFileIdentity keptIdentity;
+            if (iProfileReadRegularFile(aside.c_str(), &kept, &keptIdentity) == kProfileFileRead && kept == bytes)
+                return true;
             continue;
+        }
         // No hard links here: copy the bytes into a file made exclusively.
         if (!haveBytes) {
             ProfileFileIdentity identity;
@@ -430,6 +453,64 @@ bool bProfileKeepAside(const char *path)
         return ok;
     }
     return false;
+}
+
+namespace {
+
+// True for name == stem + "." + six letters or digits: a temporary file
+// that bWriteAndRename made for stem.
+bool bIsTemporaryOf(const char *name, const std::string &stem)
+{
+    if (std::strncmp(name, stem.c_str(), stem.size()) != 0 || name[stem.size()] != '.')
+        return false;
+    const char *suffix = name + stem.size() + 1;
+    if (std::strlen(suffix) != 6)
+        return false;
+    for (const char *c = suffix; *c != '\0'; c++) {
+        if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void vProfileRemoveStaleTemporaries(void)
+{
+    // Every temporary file of the list and its copy is made and renamed
+    // while the list lock is held: one still there now was left by a
+    // process killed in the middle of a save.
+    char current[256];
+    char previous[256];
+    if (!VxPListCurrentPath(current, sizeof current) || !VxPListPreviousPath(previous, sizeof previous))
+        return;
+    std::string targets[2] = {current, previous};
+    bool exists = false;
+    std::string resolved;
+    if (bProfileWriteTarget(current, &resolved, &exists))
+        targets[0] = resolved;
+    for (int i = 0; i < 2; i++) {
+        if (i == 1 && FolderOf(targets[1]) == FolderOf(targets[0]))
+            continue;  // one scan of the folder serves both
+        const std::string folder = FolderOf(targets[i]);
+        DIR *dir = opendir(folder.c_str());
+        if (dir == nullptr)
+            continue;
+        int folderFd = dirfd(dir);
+        std::string stems[2];
+        for (int t = 0; t < 2; t++)
+            stems[t] = targets[t].substr(targets[t].rfind('/') + 1);
+        while (struct dirent *item = readdir(dir)) {
+            bool ours = false;
+            for (int t = 0; t < 2; t++)
+                ours = ours || (FolderOf(targets[t]) == folder && bIsTemporaryOf(item->d_name, stems[t]));
+            struct stat info;
+            if (ours && fstatat(folderFd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+                info.st_uid == geteuid())
+                unlinkat(folderFd, item->d_name, 0);
+        }
+        closedir(dir);
+    }
 }
 
 bool bProfileCurrentFileIsDamaged(void)
@@ -472,4 +553,26 @@ ProfileFileView ProfileReadCurrentFileClasses(ProfileList *const lists[kProfileC
 void vProfileDropParsedCopy(void)
 {
     gParsed.Clear();
+}
+
+bool bProfileReadFileLists(const char *path, ProfileList *const lists[kProfileClassCount])
+{
+    std::string bytes;
+    ProfileFileIdentity identity;
+    if (iProfileReadRegularFile(path, &bytes, &identity) != kProfileFileRead)
+        return false;
+    ParsedCopy copy;
+    vParse(bytes, &copy);
+    if (copy.view.state != kProfileFileRead)
+        return false;
+    for (SInt32 type = 0; type < kProfileClassCount; type++) {
+        if (!copy.view.classFound[type])
+            return false;
+    }
+    for (SInt32 type = 0; type < kProfileClassCount; type++) {
+        std::memset(static_cast<void *>(lists[type]), 0, sizeof(ProfileList));
+        vCopyStoredFields(copy, type, lists[type]);
+        VxPlistCheckWithInMenu_Dict(lists[type]);
+    }
+    return true;
 }

@@ -1,4 +1,5 @@
 // Writing the profile lists to the list file.
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -144,6 +145,12 @@ SInt32 VxPListWriteProfile_All(const ProfileList *rgb, const ProfileList *sim, c
     ProfileListLockHolder lock;
     if (!VxPListIsAdminProfile())
         return -1;
+    if (!lock.Held()) {
+        // Nothing is written unlocked: it could undo another pane's change.
+        errno = VxPListLockError() != 0 ? VxPListLockError() : EWOULDBLOCK;
+        return -1;
+    }
+    vProfileRemoveStaleTemporaries();
     const ProfileList *const lists[kProfileClassCount] = {rgb, sim, dst};
     return bWriteLists(lists) ? 0 : -1;
 }

@@ -1,6 +1,7 @@
 // The stored XML of the three lists, written straight from the lists, and
-// read straight back when a file is exactly in that form.  The layout is
-// fixed: the same keys in the same order, tab-indented, one item per slot.
+// read straight back when a file is in that form.  The layout is fixed:
+// tab-indented, one item per slot; the reader also takes the keys of a
+// dictionary in another order, as writers that sort them put them.
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -214,38 +215,65 @@ bool bTakeText(const char *&p, const char *end, char *field)
            std::memcmp(stored.data(), field, length) == 0;
 }
 
-// Reads one class dictionary of the fixed layout into list.
-bool bTakeClass(const char *&p, const char *end, int type, ProfileList *list)
+// Reads past "<key>" + key + close, all or nothing.
+bool bTakeKey(const char *&p, const char *end, const char *key, const char *close, size_t closeLength)
 {
-    if (!bTake(p, end, "\t<key>") || !bTakeString(p, end, kProfileClassKeys[type]) ||
-        !bTake(p, end, "</key>\n\t<dict>\n\t\t<key>iNum</key>\n\t\t<integer>") ||
-        !bTakeInteger(p, end, &list->iNum) || !bTake(p, end, "</integer>\n"))
+    const char *q = p;
+    if (!bTakeString(q, end, key) || !bTake(q, end, close, closeLength))
         return false;
-    for (int f = 0; f < kProfileStoredFieldCount; f++) {
-        const ProfileStoredField &spec = kProfileStoredFields[f];
-        if (!bTake(p, end, "\t\t<key>") || !bTakeString(p, end, spec.key) || !bTake(p, end, "</key>\n\t\t<dict>\n"))
+    p = q;
+    return true;
+}
+
+// Reads the 500 items of one field dictionary, in slot order, into list.
+bool bTakeField(const char *&p, const char *end, const ProfileStoredField &spec, ProfileList *list)
+{
+    const size_t keyLength = std::strlen(spec.key);
+    for (int slot = 0; slot < kProfileListSlots; slot++) {
+        const char digits[4] = {static_cast<char>('0' + slot / 1000), static_cast<char>('0' + slot / 100 % 10),
+                                static_cast<char>('0' + slot / 10 % 10), static_cast<char>('0' + slot % 10)};
+        char *place = reinterpret_cast<char *>(&list->entry[slot]) + spec.offset;
+        if (!bTake(p, end, "\t\t\t<key>") || !bTake(p, end, spec.key, keyLength) || !bTake(p, end, digits, 4))
             return false;
-        const size_t keyLength = std::strlen(spec.key);
-        for (int slot = 0; slot < kProfileListSlots; slot++) {
-            const char digits[4] = {static_cast<char>('0' + slot / 1000), static_cast<char>('0' + slot / 100 % 10),
-                                    static_cast<char>('0' + slot / 10 % 10), static_cast<char>('0' + slot % 10)};
-            char *place = reinterpret_cast<char *>(&list->entry[slot]) + spec.offset;
-            if (!bTake(p, end, "\t\t\t<key>") || !bTake(p, end, spec.key, keyLength) || !bTake(p, end, digits, 4))
+        if (spec.isText) {
+            if (!bTake(p, end, "</key>\n\t\t\t<string>") || !bTakeText(p, end, place) || !bTake(p, end, "</string>\n"))
                 return false;
-            if (spec.isText) {
-                if (!bTake(p, end, "</key>\n\t\t\t<string>") || !bTakeText(p, end, place) ||
-                    !bTake(p, end, "</string>\n"))
-                    return false;
-            } else {
-                SInt32 number = 0;
-                if (!bTake(p, end, "</key>\n\t\t\t<integer>") || !bTakeInteger(p, end, &number) ||
-                    !bTake(p, end, "</integer>\n"))
-                    return false;
-                std::memcpy(place, &number, sizeof number);
-            }
+        } else {
+            SInt32 number = 0;
+            if (!bTake(p, end, "</key>\n\t\t\t<integer>") || !bTakeInteger(p, end, &number) ||
+                !bTake(p, end, "</integer>\n"))
+                return false;
+            std::memcpy(place, &number, sizeof number);
         }
-        if (!bTake(p, end, "\t\t</dict>\n"))
+    }
+    return bTake(p, end, "\t\t</dict>\n");
+}
+
+// Reads one class dictionary of the layout into list: "iNum" and the six
+// field dictionaries, each once, in any order (other writers sort keys).
+bool bTakeClass(const char *&p, const char *end, ProfileList *list)
+{
+    if (!bTake(p, end, "\t<dict>\n"))
+        return false;
+    bool seen[1 + kProfileStoredFieldCount] = {};
+    for (int n = 0; n < 1 + kProfileStoredFieldCount; n++) {
+        if (!bTake(p, end, "\t\t<key>"))
             return false;
+        static const char kDictOpen[] = "</key>\n\t\t<dict>\n";
+        static const char kIntegerOpen[] = "</key>\n\t\t<integer>";
+        if (bTakeKey(p, end, "iNum", kIntegerOpen, sizeof kIntegerOpen - 1)) {
+            if (seen[0] || !bTakeInteger(p, end, &list->iNum) || !bTake(p, end, "</integer>\n"))
+                return false;
+            seen[0] = true;
+            continue;
+        }
+        int f = 0;
+        while (f < kProfileStoredFieldCount &&
+               !bTakeKey(p, end, kProfileStoredFields[f].key, kDictOpen, sizeof kDictOpen - 1))
+            f++;
+        if (f == kProfileStoredFieldCount || seen[1 + f] || !bTakeField(p, end, kProfileStoredFields[f], list))
+            return false;
+        seen[1 + f] = true;
     }
     return bTake(p, end, "\t</dict>\n");
 }
@@ -288,20 +316,35 @@ void vProfileWriteXml(const ProfileList *const lists[kProfileClassCount], std::s
     *out += kTrailer;
 }
 
-// Reads xml straight into the three (zero-filled) lists when it is exactly
-// what vProfileWriteXml writes for them; anything else is left to the
-// general property-list reader.
+// Reads xml straight into the three (zero-filled) lists when it is in the
+// form vProfileWriteXml writes, with every item of every slot, its keys in
+// that order or another (as another writer sorts them); anything else is
+// left to the general property-list reader.
 bool bProfileReadCanonicalXml(const std::string &xml, ProfileList *const lists[kProfileClassCount])
 {
     const char *p = xml.data();
     const char *end = p + xml.size();
     if (!bTake(p, end, kHeader))
         return false;
-    for (int type = 0; type < kProfileClassCount; type++) {
-        if (!bTakeClass(p, end, type, lists[type]))
+    bool seen[kProfileClassCount + 1] = {};
+    for (int n = 0; n < kProfileClassCount + 1; n++) {
+        if (!bTake(p, end, "\t<key>"))
             return false;
+        if (bTake(p, end, "PlistVersion</key>\n\t<integer>")) {
+            SInt32 version = 0;
+            if (seen[kProfileClassCount] || !bTakeInteger(p, end, &version) || !bTake(p, end, "</integer>\n"))
+                return false;
+            seen[kProfileClassCount] = true;
+            continue;
+        }
+        int type = 0;
+        while (type < kProfileClassCount && !bTakeKey(p, end, kProfileClassKeys[type], "</key>\n", 7))
+            type++;
+        if (type == kProfileClassCount || seen[type] || !bTakeClass(p, end, lists[type]))
+            return false;
+        seen[type] = true;
     }
     // Every number and text was checked to be in the writer's form as it was
-    // read, so the file is exactly what the writer makes of these lists.
-    return bTake(p, end, kTrailer) && p == end;
+    // read, so the lists hold what the general reader would give.
+    return bTake(p, end, "</dict>\n</plist>\n") && p == end;
 }

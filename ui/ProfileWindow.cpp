@@ -12,6 +12,7 @@
 #include "PaneViews.h"
 #include "PluginShell.h"
 #include "ProfileFile.h"
+#include "ProfileFileProblem.h"
 #include "ProfileListView.h"
 #include "ProfileMenus.h"
 #include "ProfileWalk.h"
@@ -283,12 +284,29 @@ OSStatus ManageProfileButtonEventHandlerProc(EventHandlerCallRef callRef, EventR
     // One window per list at a time: its working list and its undo are only
     // sound while no other window edits the same file.  Held until OK or
     // Cancel has finished with the file.
-    if (context->profileWindow == nullptr && !VxPListBeginWindowEdit()) {
-        MyDebugMessage("[Custom] the profiles are being edited in another window", 0);
-        vAlertProfilesEditedElsewhere();
+    if (context->profileWindow == nullptr) {
+        SInt32 claim = VxPListBeginWindowEdit();
+        if (claim == 0) {
+            MyDebugMessage("[Custom] the profiles are being edited in another window", 0);
+            vAlertProfilesEditedElsewhere();
+            return noErr;
+        }
+        if (claim < 0) {
+            vAlertProfileListNotEditable(VxPListLockProblem(VxPListWindowLockError(), true));
+            return noErr;
+        }
+    }
+    const UInt32 lockFailures = VxPListLockFailureCount();
+    SInt32 walk = GetProfilesFromMIB(context);
+    if (context->profileWindow == nullptr && VxPListLockFailureCount() != lockFailures) {
+        // The backup or the merge found the list held by another program:
+        // a window over it would have no sound undo.
+        vAlertProfileListNotEditable(VxPListLockProblem(VxPListLockError(), false));
+        VxPListEndWindowEdit();
         return noErr;
     }
-    SInt32 walk = GetProfilesFromMIB(context);
+    if (context->profileWindow == nullptr)
+        VxPListWindowSessionStart();
     context->profileClass = kProfileClassRGB;
     // Start from an empty list when the file holds none, rather than from
     // whatever an earlier window left behind.
@@ -324,8 +342,8 @@ OSStatus OKOverallButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef e
     }
     VxPListPaddingProfile_Dict(&list);
     std::unique_ptr<ProfileList[]> saved(new ProfileList[3]());
-    SInt32 result = VxPListWriteProfile_Dict(&list, context->profileClass, &saved[kProfileClassRGB],
-                                             &saved[kProfileClassSIM], &saved[kProfileClassDST]);
+    SInt32 result = VxPListWindowSave(&list, context->profileClass, &saved[kProfileClassRGB], &saved[kProfileClassSIM],
+                                      &saved[kProfileClassDST]);
     vProfileSaveResult(result, errno);
     VxPListRemove(2);
     vRefreshImageRgbSourcePopup(&saved[kProfileClassRGB]);
@@ -348,9 +366,11 @@ OSStatus CancelOverallButtonEventHandlerProc(EventHandlerCallRef callRef, EventR
     CustomContext *context = MyCurrentContext();
     if (context == nullptr)
         return eventNotHandledErr;
-    VxPListSwapProfile(0);
+    const UInt32 lockFailures = VxPListLockFailureCount();
+    VxPListWindowCancel();
     CloseWindow(context);
-    VxPListRemove(2);
+    if (VxPListLockFailureCount() != lockFailures)
+        vProfileSaveResult(-1, VxPListLockError());
     VxPListEndWindowEdit();
     return noErr;
 }

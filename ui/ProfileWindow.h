@@ -4,6 +4,8 @@
 // file back as it was (Cancel).
 #pragma once
 
+#include <string>
+
 #include "CustomContext.h"
 
 // editMode values.
@@ -27,6 +29,9 @@ void vResetProfileSaveAlerts(void);
 void vAlertProfileListFull(void);
 // Tells the person that another window holds the profile list for editing.
 void vAlertProfilesEditedElsewhere(void);
+// Tells the person that the window does not open, and why (the profile list
+// is in use by another program, or its lock file cannot be used).
+void vAlertProfileListNotEditable(const std::string &reason);
 
 OSStatus ManageProfileButtonEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);
 OSStatus ProfileListPopupEventHandlerProc(EventHandlerCallRef callRef, EventRef event, void *userData);

@@ -70,3 +70,11 @@ void vAlertProfilesEditedElsewhere(void)
 {
     ShowAlert(kAlertNoteAlert, CFSTR("The profiles are being edited in another window."), nullptr);
 }
+
+void vAlertProfileListNotEditable(const std::string &reason)
+{
+    CFStringRef explanation = CFStringCreateWithCString(kCFAllocatorDefault, reason.c_str(), kCFStringEncodingUTF8);
+    ShowAlert(kAlertStopAlert, CFSTR("The profiles cannot be edited now."), explanation);
+    if (explanation != nullptr)
+        CFRelease(explanation);
+}

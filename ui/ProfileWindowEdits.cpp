@@ -34,8 +34,7 @@ SInt32 SelectedSlot(const CustomContext *context)
 // Saves the working list as the list of the class shown; a failure is told.
 void SaveWorkingList(const CustomContext *context)
 {
-    SInt32 result = VxPListWriteProfile_Dict(&PlistCurrentForDataBrowser, context->profileClass, nullptr, nullptr,
-                                             nullptr);
+    SInt32 result = VxPListWindowSave(&PlistCurrentForDataBrowser, context->profileClass, nullptr, nullptr, nullptr);
     vProfileSaveResult(result, errno);
 }
 
@@ -113,9 +112,8 @@ OSStatus ProfileListPopupEventHandlerProc(EventHandlerCallRef callRef, EventRef 
     if (context == nullptr)
         return eventNotHandledErr;
     std::unique_ptr<ProfileList[]> saved(new ProfileList[3]());
-    SInt32 result = VxPListWriteProfile_Dict(&PlistCurrentForDataBrowser, context->profileClass,
-                                             &saved[kProfileClassRGB], &saved[kProfileClassSIM],
-                                             &saved[kProfileClassDST]);
+    SInt32 result = VxPListWindowSave(&PlistCurrentForDataBrowser, context->profileClass, &saved[kProfileClassRGB],
+                                      &saved[kProfileClassSIM], &saved[kProfileClassDST]);
     vProfileSaveResult(result, errno);
     SInt32 value = GetControl32BitValue(context->profileControls.ProfileListPopup);
     if (value >= 1 && value <= 3) {

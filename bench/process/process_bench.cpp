@@ -135,6 +135,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "process_bench: cannot write the full list under %s\n", full.c_str());
         return 1;
     }
+    // The same lists as another writer puts them (python's plistlib: keys
+    // sorted, its own escapes), which our reader must take as fast.
+    const std::string other = std::string(top) + "/other";
+    const std::string prefs = "/Library/Preferences/net.colorpane.printers.QV17PS.profile.plist";
+    std::system(("mkdir -p '" + other + "/Library/Preferences'").c_str());
+    const std::string rewrite = "python3 -c 'import plistlib,sys; plistlib.dump(plistlib.load(open(sys.argv[1], \"rb\")), "
+                                "open(sys.argv[2], \"wb\"))' '" + full + prefs + "' '" + other + prefs + "'";
+    if (std::system(rewrite.c_str()) != 0) {
+        std::fprintf(stderr, "process_bench: python3's plistlib cannot rewrite the full list\n");
+        return 1;
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     const std::string ppd = QV_SAMPLE_PPD;
@@ -144,6 +155,7 @@ int main(int argc, char **argv)
     const std::vector<std::string> peer = {QV_CUPS_PEER, ppd};
     std::printf("whole processes, %d alternating rounds, medians\n", rounds);
     Compare("colorpane --summary, full list (3 x 500)", pane(full), "same, empty home", pane(empty), 1.3, rounds);
+    Compare("colorpane --summary, full list by plistlib", pane(other), "same, empty home", pane(empty), 1.3, rounds);
     Compare("colorpane --summary, empty home", pane(empty), "libcups open, mark, check", peer, 1.5, rounds);
     std::string dialog = QV_DIALOG;
     if (!dialog.empty()) {

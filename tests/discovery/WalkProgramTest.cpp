@@ -4,9 +4,12 @@
 // ends with one line and exit status 1.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +149,40 @@ TEST(WalkProgramTest, UnwritableListFileIsReported)
     EXPECT_EQ(fine.status, 0) << fine.err;
     EXPECT_EQ(fine.out, "RGB\t0\t2\t9\t1\t4\tREP.ICC\tRepeated\n");
     EXPECT_EQ(fine.err, "");
+}
+
+// Another program keeps the list's lock (a stopped process): the walk waits a
+// bounded time, merges nothing and says that the list is in use.
+TEST(WalkProgramTest, AListKeptByAStoppedProgramIsReported)
+{
+    TempHome home;
+    const std::string preferences = home.path() + "/Library/Preferences";
+    std::filesystem::create_directories(preferences);
+    const std::string list = preferences + "/net.colorpane.printers.QV17PS.profile.plist";
+    const std::string lock = preferences + "/net.colorpane.printers.QV17PS.profile.lock";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0644);
+        char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1)
+            _exit(1);
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    Outcome outcome = RunWalkProgram("--device-uri socket://-Ci/ --home '" + home.path() + "'");
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "colorpane-walk: cannot write the profile list " + list +
+                               ": the profile list is in use by another program\n");
+    EXPECT_FALSE(std::filesystem::exists(list));
 }
 
 // A device URI that is not one cannot make a session: one line, status 1, and

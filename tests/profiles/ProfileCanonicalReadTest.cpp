@@ -1,8 +1,10 @@
 // The straight reader checks the writer's form as it reads: every file it
-// takes is exactly what the writer makes of the lists it read, and every
-// form the writer never makes is left to the general reader.
+// takes holds what the writer makes of the lists it read (its keys perhaps
+// in another writer's order), and every other form is left to the general
+// reader.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -75,6 +77,46 @@ TEST(ProfileCanonicalRead, LeavesFormsTheWriterNeverMakesToTheGeneralReader)
         ASSERT_NE(at, std::string::npos) << c.from;
         changed.replace(at, std::strlen(c.from), c.to);
         EXPECT_FALSE(ReadsStraight(changed)) << c.to;
+    }
+}
+
+// The same lists written by python's plistlib (keys sorted) read straight,
+// into what the general reader gives; keys twice or one missing do not.
+TEST(ProfileCanonicalRead, TakesAnotherWritersKeyOrder)
+{
+    auto lists = std::make_unique<ProfileList[]>(3);
+    for (int c = 0; c < 3; c++)
+        FillList(&lists[c], 500 - 100 * c, c);
+    const ProfileList *const three[3] = {&lists[0], &lists[1], &lists[2]};
+    std::string ours;
+    vProfileWriteXml(three, &ours);
+    char dir[] = "/tmp/qv-order-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string in = std::string(dir) + "/in.plist", out = std::string(dir) + "/out.plist";
+    WriteFile(in, ours);
+    ASSERT_EQ(RunCommand(std::string(QV_PYTHON3) + " -c 'import plistlib,sys; plistlib.dump(plistlib.load(open(sys.argv[1], "
+                         "\"rb\")), open(sys.argv[2], \"wb\"))' " + in + " " + out),
+              0);
+    const std::string sorted = ReadFile(out);
+    RunCommand("rm -rf " + std::string(dir));
+    ASSERT_NE(sorted, ours);
+    ASSERT_LT(sorted.find("<key>DST</key>"), sorted.find("<key>RGB</key>"));
+
+    auto read = std::make_unique<ProfileList[]>(3);
+    ProfileList *const into[3] = {&read[0], &read[1], &read[2]};
+    ASSERT_TRUE(bProfileReadCanonicalXml(sorted, into));
+    for (int c = 0; c < 3; c++)
+        EXPECT_TRUE(ListsEqual(read[c], lists[c])) << c;
+
+    const size_t at = sorted.find("\t<key>PlistVersion</key>\n\t<integer>1</integer>\n");
+    ASSERT_NE(at, std::string::npos);
+    std::string twice = sorted, missing = sorted;
+    twice.insert(at, "\t<key>PlistVersion</key>\n\t<integer>1</integer>\n");
+    missing.erase(missing.find("\t\t<key>iNum</key>\n\t\t<integer>500</integer>\n"), 43);
+    for (const std::string *bad : {&twice, &missing}) {
+        read = std::make_unique<ProfileList[]>(3);
+        ProfileList *const again[3] = {&read[0], &read[1], &read[2]};
+        EXPECT_FALSE(bProfileReadCanonicalXml(*bad, again));
     }
 }
 

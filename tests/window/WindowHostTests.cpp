@@ -4,7 +4,12 @@
 #include <array>
 #include <cstdio>
 #include <vector>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include "WindowFixture.h"
@@ -21,7 +26,7 @@ protected:
     // the open Profile Management window, then args.
     Result Run(const std::string &args, bool openWindow = true)
     {
-        std::string cmd = QV_BINARY_DIR "/bin/colorpane --home " + home + " --ppd " + SamplePPD() + " ";
+        std::string cmd = "timeout 120 " QV_BINARY_DIR "/bin/colorpane --home " + home + " --ppd " + SamplePPD() + " ";
         if (openWindow)
             cmd += "--click QuickColorPopup=4 --click GoToAdvancedOptionsButton --click ManageProfileButton ";
         cmd += args + " 2>" + home + "/err";
@@ -149,46 +154,157 @@ TEST_F(ColorpaneWindowTest, RefusesActionsItCannotPerform)
 
 // Panes of one user at once: only one window edits the list at a time, the
 // others say so and open none; whatever a run saved with OK stays, and a
-// Cancel puts back only its own window's changes.
+// Cancel puts back only its own window's changes.  The same when the lock
+// files beside the list are not regular files (each is replaced).
 TEST_F(ColorpaneWindowTest, ConcurrentPanesLoseNothingSaved)
 {
-    WriteProfiles({User("KEEP.ICC", "Kept")}, {}, {});
-    constexpr int kRuns = 30;
-    std::vector<std::FILE *> runs;
-    for (int i = 0; i < kRuns; ++i) {
-        const bool ok = i % 3 != 0; // every third run ends with Cancel
-        char name[16];
-        std::snprintf(name, sizeof name, "P%02d.ICC", i);
-        std::string cmd = QV_BINARY_DIR "/bin/colorpane --home " + home + " --ppd " + SamplePPD() +
-                          " --click QuickColorPopup=4 --click GoToAdvancedOptionsButton --click ManageProfileButton"
-                          " --click AddButton --type FileNameEditText=" + name + " --click OKLocalButton" +
-                          (ok ? " --click OKOverallButton" : "") + " >/dev/null 2>" + home + "/err" +
-                          std::to_string(i);
-        runs.push_back(popen(cmd.c_str(), "r"));
-        ASSERT_NE(runs.back(), nullptr);
-    }
-    std::vector<std::string> saved;
-    for (int i = 0; i < kRuns; ++i) {
-        int st = pclose(runs[size_t(i)]);
-        ASSERT_TRUE(WIFEXITED(st));
-        const std::string err = Slurp(home + "/err" + std::to_string(i));
-        if (WEXITSTATUS(st) == 0) {
-            if (i % 3 != 0)
-                saved.push_back(i < 10 ? "P0" + std::to_string(i) + ".ICC" : "P" + std::to_string(i) + ".ICC");
-        } else {
-            EXPECT_NE(err.find("being edited in another window"), std::string::npos) << err;
+    const std::string prefs = home + "/Library/Preferences/net.colorpane.printers.QV17PS.profile";
+    struct Case {
+        const char *what;
+        int runs;
+        std::function<void()> place;
+    };
+    const Case cases[] = {
+        {"plain lock files", 30, [] {}},
+        {"a FIFO as the window lock, a folder as the list lock", 10,
+         [&] {
+             ASSERT_EQ(mkfifo((prefs + ".window.lock").c_str(), 0644), 0);
+             ASSERT_EQ(mkdir((prefs + ".lock").c_str(), 0755), 0);
+         }},
+        {"links as both locks", 10,
+         [&] {
+             ASSERT_EQ(symlink("/nonexistent", (prefs + ".window.lock").c_str()), 0);
+             ASSERT_EQ(symlink(home.c_str(), (prefs + ".lock").c_str()), 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove((prefs + ".window.lock").c_str());
+        std::remove((prefs + ".lock").c_str());
+        WriteProfiles({User("KEEP.ICC", "Kept")}, {}, {});
+        std::remove((prefs + ".window.lock").c_str());
+        std::remove((prefs + ".lock").c_str());
+        c.place();
+        const int kRuns = c.runs;
+        std::vector<std::FILE *> runs;
+        for (int i = 0; i < kRuns; ++i) {
+            const bool ok = i % 3 != 0; // every third run ends with Cancel
+            char name[16];
+            std::snprintf(name, sizeof name, "P%02d.ICC", i);
+            std::string cmd = "timeout 120 " QV_BINARY_DIR "/bin/colorpane --home " + home + " --ppd " + SamplePPD() +
+                              " --click QuickColorPopup=4 --click GoToAdvancedOptionsButton --click ManageProfileButton"
+                              " --click AddButton --type FileNameEditText=" + name + " --click OKLocalButton" +
+                              (ok ? " --click OKOverallButton" : "") + " >/dev/null 2>" + home + "/err" +
+                              std::to_string(i);
+            runs.push_back(popen(cmd.c_str(), "r"));
+            ASSERT_NE(runs.back(), nullptr);
         }
+        std::vector<std::string> saved;
+        int opened = 0;
+        for (int i = 0; i < kRuns; ++i) {
+            int st = pclose(runs[size_t(i)]);
+            ASSERT_TRUE(WIFEXITED(st));
+            const std::string err = Slurp(home + "/err" + std::to_string(i));
+            if (WEXITSTATUS(st) == 0) {
+                ++opened;
+                if (i % 3 != 0)
+                    saved.push_back(i < 10 ? "P0" + std::to_string(i) + ".ICC" : "P" + std::to_string(i) + ".ICC");
+            } else {
+                EXPECT_NE(err.find("being edited in another window"), std::string::npos) << err;
+            }
+        }
+        EXPECT_GT(opened, 0);
+        if (kRuns == 30)
+            EXPECT_FALSE(saved.empty());  // ten runs may all meet a Cancel's window
+        Lists lists = ReadLists();
+        ASSERT_EQ(lists.status, 0);
+        std::vector<std::string> names;
+        for (int k = 0; k < lists[0].iNum; ++k)
+            names.push_back(lists[0].entry[k].FileName);
+        EXPECT_NE(std::find(names.begin(), names.end(), "KEEP.ICC"), names.end());
+        for (const std::string &name : saved)
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " was saved and is lost";
+        EXPECT_EQ(names.size(), saved.size() + 1) << "only what was saved with OK is in the list";
     }
-    EXPECT_FALSE(saved.empty());
-    Lists lists = ReadLists();
-    ASSERT_EQ(lists.status, 0);
-    std::vector<std::string> names;
-    for (int k = 0; k < lists[0].iNum; ++k)
-        names.push_back(lists[0].entry[k].FileName);
-    EXPECT_NE(std::find(names.begin(), names.end(), "KEEP.ICC"), names.end());
-    for (const std::string &name : saved)
-        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " was saved and is lost";
-    EXPECT_EQ(names.size(), saved.size() + 1) << "only what was saved with OK is in the list";
+}
+
+// colorpane killed with its window open, after an Add that was not OK'd: the
+// next colorpane puts the list back as the window's Cancel would have.
+TEST_F(ColorpaneWindowTest, AKilledWindowsAddIsTakenBackAtTheNextStart)
+{
+    std::vector<ProfileEntry> many;
+    for (int i = 0; i < 300; ++i) {
+        char file[16];
+        std::snprintf(file, sizeof file, "F%03d.ICC", i);
+        many.push_back(User(file, "a rather long profile name"));
+    }
+    WriteProfiles(many, {}, {});
+    const std::string before = Slurp(CurrentFile());
+    // Its --list output fills the pipe that is never read, so it stays in the
+    // window's modal loop until it is killed.
+    std::string cmd = QV_BINARY_DIR "/bin/colorpane --home " + home + " --ppd " + SamplePPD() +
+                      " --click QuickColorPopup=4 --click GoToAdvancedOptionsButton --click ManageProfileButton"
+                      " --click AddButton --type FileNameEditText=UNSAVED.ICC --click OKLocalButton"
+                      " --list --list --list --list --list --list 2>/dev/null";
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pane = fork();
+    if (pane == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        execl("/bin/sh", "sh", "-c", ("exec " + cmd).c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    bool added = false;
+    for (int i = 0; i < 6000 && !added; ++i) {
+        std::vector<std::string> names = FileNames(0);
+        added = std::find(names.begin(), names.end(), "UNSAVED.ICC") != names.end();
+        if (!added)
+            usleep(10000);
+    }
+    ASSERT_TRUE(added) << "the window's Add was not saved";
+    kill(pane, SIGKILL);
+    waitpid(pane, nullptr, 0);
+    close(out[0]);
+
+    Result r = Run("--summary", false);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Slurp(CurrentFile()), before);
+}
+
+// Another program keeps the list lock (a stopped process): the window does
+// not open and says why, after a bounded wait, and nothing is written.
+TEST_F(ColorpaneWindowTest, AListKeptByAStoppedProgramDoesNotHoldTheWindowUp)
+{
+    WriteProfiles({User("KEEP.ICC", "Kept")}, {}, {});
+    const std::string before = Slurp(CurrentFile());
+    const std::string lock = home + "/Library/Preferences/net.colorpane.printers.QV17PS.profile.lock";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0644);
+        char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1)
+            _exit(1);
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    Result r = Run("--click AddButton --type FileNameEditText=LOST.ICC --click OKLocalButton --click OKOverallButton");
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.status, 124) << "it waited for the lock for ever";
+    EXPECT_NE(r.err.find("The profiles cannot be edited now. the profile list is in use by another program"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Slurp(CurrentFile()), before);
 }
 
 } // namespace
