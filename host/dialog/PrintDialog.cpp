@@ -763,15 +763,19 @@ bool PrintDialog::printToFile(const QString &path)
     job.input = options_.file;
     job.output = path.toStdString();
     job.options = layoutOptions();
-    cups_option_t *ticket = nullptr;
-    const int count = CupsJobOptionsFromTicket(session_->ticket(), &ticket);
-    for (int i = 0; i < count; ++i)
-        job.options.emplace_back(ticket[i].name, ticket[i].value);
-    cupsFreeOptions(count, ticket);
+    // The ticket's entries as a job sends them: a custom profile as the
+    // PPD's custom option, so the file shows what the printer gets.
+    HostError error;
+    ProfileJobEntries entries;
+    if (!ProfileJobFromTicket(session_->ticket(), session_->ppd(), entries, error)) {
+        showFailure(error);
+        return false;
+    }
+    for (const auto &[key, value] : entries.options)
+        job.options.emplace_back(key, value);
     beginWait();
     setStatus(DialogText("Saving what the printer would receive…"));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    HostError error;
     const bool saved = PrintToFile(job, error);
     endWait();
     if (!saved) {
