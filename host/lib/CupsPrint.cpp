@@ -30,9 +30,12 @@ int sOpenRegular(const std::string &file, std::string &reason)
     return fd;
 }
 
-// Adds the ticket's entries and print-color-mode to the list.
+// Adds the ticket's entries and print-color-mode to the list; nothing for
+// no ticket (a printer of another model).
 int sAddTicket(CFDictionaryRef ticket, int count, cups_option_t **options)
 {
+    if (ticket == nullptr)
+        return count;
     bool gray = false;
     for (const auto &[key, value] : TicketStrings(ticket)) {
         count = cupsAddOption(key.c_str(), value.c_str(), count, options);
@@ -70,6 +73,18 @@ int CupsJobOptionsFromTicket(CFDictionaryRef ticket, cups_option_t **options)
     return sAddTicket(ticket, 0, options);
 }
 
+int CupsJobOptionsFor(CFDictionaryRef ticket, const CupsJobExtras &extras, cups_option_t **options)
+{
+    *options = nullptr;
+    int count = extras.job != nullptr ? JobOptionsToCups(*extras.job, 0, options) : 0;
+    count = sAddTicket(ticket, count, options);
+    if (extras.destOptions != nullptr)
+        for (const auto &[name, value] : *extras.destOptions)
+            if (cupsGetOption(name.c_str(), count, *options) == nullptr)
+                count = cupsAddOption(name.c_str(), value.c_str(), count, options);
+    return count;
+}
+
 // Checks the file, then creates the job and sends the file, as lp does.
 int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket, HostError &error,
                         const CupsJobExtras &extras)
@@ -82,12 +97,7 @@ int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDic
         return 0;
     }
     cups_option_t *options = nullptr;
-    int count = extras.job != nullptr ? JobOptionsToCups(*extras.job, 0, &options) : 0;
-    count = sAddTicket(ticket, count, &options);
-    if (extras.destOptions != nullptr)
-        for (const auto &[name, value] : *extras.destOptions)
-            if (cupsGetOption(name.c_str(), count, options) == nullptr)
-                count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+    int count = CupsJobOptionsFor(ticket, extras, &options);
 
     std::string title = standardInput ? "(stdin)" : file.substr(file.rfind('/') + 1);
     const char *format = cupsGetOption("document-format", count, options);

@@ -27,8 +27,13 @@ struct CupsJobExtras {
     int timeout = kCupsDefaultTimeout;  // seconds each request may wait for the scheduler
 };
 
+// The job options CupsPrintWithTicket sends for ticket and extras (ticket
+// may be null: a printer of another model, no pane options).  Returns the
+// count; the caller frees *options with cupsFreeOptions.
+int CupsJobOptionsFor(CFDictionaryRef ticket, const CupsJobExtras &extras, cups_option_t **options);
+
 // Submits file (a regular file, or standard input for "-") to queue with the
-// ticket's job options and the extras; returns the job ID, or 0 with status 4
+// ticket's job options (none for a null ticket) and the extras; returns the job ID, or 0 with status 4
 // and CUPS's reason (or the file's) in error.
 int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket, HostError &error,
                         const CupsJobExtras &extras = {});
