@@ -85,10 +85,11 @@ JobPane::JobPane(QWidget *parent) : QWidget(parent)
     after_ = new QComboBox(this);
     after_->setObjectName("CoverAfter");
     auto *coverRow = new QHBoxLayout;
-    auto *beforeLabel = new QLabel(DialogText("&Before:"), this);
-    beforeLabel->setBuddy(before_);
-    auto *afterLabel = new QLabel(DialogText("A&fter:"), this);
-    afterLabel->setBuddy(after_);
+    beforeLabel_ = new QLabel(DialogText("&Before:"), this);
+    beforeLabel_->setBuddy(before_);
+    afterLabel_ = new QLabel(DialogText("A&fter:"), this);
+    afterLabel_->setBuddy(after_);
+    QLabel *beforeLabel = beforeLabel_, *afterLabel = afterLabel_;
     coverRow->addWidget(beforeLabel);
     coverRow->addWidget(before_);
     coverRow->addWidget(afterLabel);
@@ -164,7 +165,7 @@ void JobPane::load(QueueModel *model, const QStringList &sheets)
     before_->setCurrentIndex(std::max(0, before_->findData(chosen.value(0))));
     after_->setCurrentIndex(std::max(0, after_->findData(chosen.value(1, QStringLiteral("none")))));
     const bool covers = !offered.isEmpty();
-    for (QWidget *w : {static_cast<QWidget *>(coverLabel_), static_cast<QWidget *>(before_), static_cast<QWidget *>(after_)})
+    for (QWidget *w : std::initializer_list<QWidget *>{coverLabel_, beforeLabel_, afterLabel_, before_, after_})
         w->setEnabled(covers);
     coverLabel_->setToolTip(covers ? QString() : DialogText("Cover pages need a CUPS queue."));
     setHold(); // only the time field's state while loading

@@ -46,7 +46,8 @@ private:
     QComboBox *when_ = nullptr;
     QTimeEdit *time_ = nullptr;
     QLabel *coverLabel_ = nullptr;
-    QWidget *covers_ = nullptr;
+    QLabel *beforeLabel_ = nullptr;
+    QLabel *afterLabel_ = nullptr;
     QComboBox *before_ = nullptr;
     QComboBox *after_ = nullptr;
     bool loading_ = false;

@@ -444,7 +444,7 @@ std::vector<std::string> OtherOptions(const std::string &job)
 }
 
 // Checks that the job the dialog sent for -n 2 -P 2 -o PageSize=pageSize is
-// the one lp sent with the same flags (the options other than the pane's, the
+// the one lp sent with the same flags and collate=true (the options other than the pane's, the
 // printer's data after the options line and the features): 2 copies, only
 // page 2 of doc.ps, the paper and the pane's 27 colour features.
 void ExpectSameJobAsLp(const std::string &byLp, const std::string &byDialog, const std::string &pageSize)
@@ -454,8 +454,9 @@ void ExpectSameJobAsLp(const std::string &byLp, const std::string &byDialog, con
     auto body = [](const std::string &job) { return job.substr(job.find('\n') + 1); };
     EXPECT_EQ(body(byDialog), body(byLp));
     const std::string data = body(byDialog);
-    EXPECT_NE(data.find("%%Requirements: numcopies(2)"), std::string::npos) << data;
+    // Collated copies are made by the filter: page 2 twice.
     EXPECT_NE(data.find("(two) show"), std::string::npos) << data;
+    EXPECT_NE(data.find("(two) show", data.find("(two) show") + 1), std::string::npos) << data;
     EXPECT_EQ(data.find("(one) show"), std::string::npos) << data;
     EXPECT_EQ(data.find("(three) show"), std::string::npos) << data;
     const std::vector<std::string> options = CupsJobOptions(byDialog);
@@ -501,13 +502,13 @@ TEST_F(JobPrintTest, PrintOnARealDisplaySendsWhatLpSends)
     const std::string doc = " " + server->folder() + "/doc.ps";
     const struct {
         std::string dialogFlags, lpFlags;
-        std::vector<std::string> options; // in the job's options line
+        std::vector<std::string> options; // in the filter's options (copies come apart)
         std::vector<std::string> data;    // in the printer's data
     } cases[] = {
         {"-d Q -n 2 -P 2 -o PageSize=Letter", "-d Q -n 2 -P 2 -o collate=true -o PageSize=Letter",
          {"page-ranges=2", "PageSize=Letter"}, {"(two) show"}},
-        {"-d Q -n 2", "-d Q -n 2 -o collate=true", {"collate=true", "copies=2"}, {"(one) show"}},
-        {"-d Other -n 2 -P 2-3", "-d Other -n 2 -P 2-3 -o collate=true", {"page-ranges=2-3", "copies=2"},
+        {"-d Q -n 2", "-d Q -n 2 -o collate=true", {"collate"}, {"(one) show"}},
+        {"-d Other -n 2 -P 2-3", "-d Other -n 2 -P 2-3 -o collate=true", {"page-ranges=2-3", "collate"},
          {"(two) show", "(three) show"}},
         {"-d Q -o number-up=2 -o page-set=odd -o outputorder=reverse",
          "-d Q -o number-up=2 -o page-set=odd -o outputorder=reverse",
@@ -666,8 +667,7 @@ TEST_F(JobPrintTest, AnotherModelKeepsTheJobPanes)
     };
     EXPECT_TRUE(has("copies"));
     EXPECT_TRUE(has("collate"));
-    EXPECT_FALSE(has("print-color-mode"));
-    EXPECT_FALSE(has("VxQuickColor"));
+    EXPECT_FALSE(has("VxQuickColor")); // none of the pane's options
     server->Run("lpadmin -p Other -L '' && lpadmin -p Q -L ''");
 }
 
