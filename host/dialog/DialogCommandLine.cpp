@@ -18,7 +18,8 @@ int ParseDialogCommandLine(int argc, const char *const *argv, DialogArguments &a
                      "The desktop print dialog of the Color Options pane: choose the printer, copies, pages, "
                      "paper, colour options and profiles, then print FILE.",
                      "0 printed, cancelled or the screenshot written, 1 the pane could not be loaded, "
-                     "2 bad command line, PPD, queue or scheduler, no display, or a screenshot not written.");
+                     "2 bad command line, PPD, queue or scheduler, no display, or a screenshot not written, "
+                     "3 a PPD file of another printer model (a queue of another model opens).");
     std::string pane;
     line.AddValue("--printer", args.dialog.queue, "QUEUE", "The CUPS queue to start with (also -d)", kGroupPrinter);
     line.AddValue("--ppd", args.dialog.ppd, "FILE", "The printer's PPD file (instead of a CUPS queue; no printing)",

@@ -398,6 +398,11 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
     initialized_ = true;
     endWait();
     setStatus(QString());
+    // A queue of another model still prints with the dialog's panes; a PPD
+    // file of another model has nothing to show.
+    if (status == -1 && queue.empty())
+        return HostFail(error, kHostOtherModel,
+                        printer.ppdLabel + " is not for the supported printer model (\"ORVEN QV17 PPD\")");
     if (status == -1) {
         endPane();
         showOtherModel();
@@ -656,6 +661,17 @@ void PrintDialog::print()
     box->open();
 }
 
+// The dialog's panes as lp's flags, and the queue's saved options other
+// than the pane's.
+void PrintDialog::jobExtras(JobOptions &flags, std::map<std::string, std::string> &saved) const
+{
+    for (const auto &[name, value] : jobPanes_->jobOptions())
+        flags.options.emplace_back(name, value);
+    for (const auto &[name, value] : queue_->options())
+        if (!IsPaneTicketKey(name))
+            saved.emplace(name, value);
+}
+
 // The job's options as CUPS receives them: the dialog's panes as lp's flags,
 // the pane's ticket (none for another model), and the queue's saved options
 // where nothing else names them, as lp adds them.
@@ -667,12 +683,8 @@ DialogJob PrintDialog::printJob()
     if (window_ != nullptr)
         pane_.pde->Sync(context_, session_->session(), false);
     JobOptions flags;
-    for (const auto &[name, value] : jobPanes_->jobOptions())
-        flags.options.emplace_back(name, value);
     std::map<std::string, std::string> saved;
-    for (const auto &[name, value] : queue_->options())
-        if (!IsPaneTicketKey(name))
-            saved.emplace(name, value);
+    jobExtras(flags, saved);
     CupsJobExtras extras;
     extras.job = &flags;
     extras.destOptions = &saved;
@@ -699,12 +711,8 @@ void PrintDialog::send()
     HostError error;
     // As lp, the queue's saved options and defaults go with the job unless named.
     JobOptions flags;
-    for (const auto &[name, value] : jobPanes_->jobOptions())
-        flags.options.emplace_back(name, value);
     std::map<std::string, std::string> saved;
-    for (const auto &[name, value] : queue_->options())
-        if (!IsPaneTicketKey(name))
-            saved.emplace(name, value);
+    jobExtras(flags, saved);
     CupsJobExtras extras;
     extras.job = &flags;
     extras.destOptions = &saved;

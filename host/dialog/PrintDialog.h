@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "GreyedTooltips.h"
 #include "HostError.h"
 #include "HostSession.h"
+#include "JobOptions.h"
 #include "JobPanes.h"
 #include "ModalWindow.h"
 #include "PanePlugin.h"
@@ -119,6 +121,7 @@ protected:
 private:
     // Sends the job; the conflicts were asked about.
     void send();
+    void jobExtras(JobOptions &flags, std::map<std::string, std::string> &saved) const;
     // Closes and ends the pane and disposes of its window, keeping the
     // session (a queue of another model keeps its PPD for the job panes).
     void endPane();

@@ -138,7 +138,7 @@ TEST_F(DialogTest, BadInputEndsWithAClearMessage)
         {"--ppd a.ppd --printer QV17", 2, "two printers"},
         {"-d QV17 --printer Other", 2, "-d and --printer name two queues"},
         {"--device-uri socket://x", 2, "--device-uri goes with --ppd"},
-        {"--pane colour", 2, "--pane is options, copies, paper, features or summary"},
+        {"--pane colour", 2, "--pane is options, copies, layout, paper, features, job or summary"},
         {"--click QuickColorPopup=x", 2, "bad item number in --click QuickColorPopup=x"},
         {"-n 0", 2, "bad copies '0'"},
         {"-P 3-1", 2, "bad page list '3-1'"},
