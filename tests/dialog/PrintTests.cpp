@@ -150,7 +150,10 @@ TEST_F(DialogPrintTest, AnotherModelsQueue)
     ASSERT_GT(dialog->lastJob(), 0) << dialog->status().toStdString();
     std::vector<std::string> jobs = server->WaitForJobs(3);
     ASSERT_FALSE(jobs.empty());
-    EXPECT_TRUE(PaneOptions(jobs.back()).empty()) << jobs.back();
+    // None of the pane's options (print-color-mode may come from the
+    // queue's defaults, as with lp).
+    for (const std::string &word : PaneOptions(jobs.back()))
+        EXPECT_EQ(word.rfind("Vx", 0), std::string::npos) << word;
 
     const std::string shot = home + "/other.png";
     CupsCommandResult run = server->Run("QT_QPA_PLATFORM=offscreen " QV_BINARY_DIR "/bin/colorpane-dialog --home " +
