@@ -9,7 +9,7 @@
 
 namespace {
 // The --pane names, in PrintDialog::showPane's order.
-const char *const kPaneNames[] = {"options", "summary", "copies", "paper", "features", "preview"};
+const char *const kPaneNames[] = {"options", "summary", "copies", "paper", "features", "layout", "job", "preview"};
 } // namespace
 
 int ParseDialogCommandLine(int argc, const char *const *argv, DialogArguments &args)
@@ -19,7 +19,7 @@ int ParseDialogCommandLine(int argc, const char *const *argv, DialogArguments &a
                      "paper, colour options and profiles, then print FILE.",
                      "0 printed, cancelled or the screenshot written, 1 the pane could not be loaded, "
                      "2 bad command line, PPD, queue or scheduler, no display, or a screenshot not written, "
-                     "3 a printer of another model.");
+                     "3 a PPD file of another printer model (a queue of another model opens).");
     std::string pane;
     line.AddValue("--printer", args.dialog.queue, "QUEUE", "The CUPS queue to start with (also -d)", kGroupPrinter);
     line.AddValue("--ppd", args.dialog.ppd, "FILE", "The printer's PPD file (instead of a CUPS queue; no printing)",
@@ -34,12 +34,13 @@ int ParseDialogCommandLine(int argc, const char *const *argv, DialogArguments &a
                                           "Click the pane's control NAME (choosing item N of a popup) before the "
                                           "dialog shows; repeatable, in order",
                                           kGroupWindow);
-    line.AddValue("--pane", pane, "options|copies|paper|features|preview|summary", "The pane shown first (default: options)",
+    line.AddValue("--pane", pane, "options|copies|layout|paper|features|job|preview|summary",
+                  "The pane shown first (default: options)",
                   kGroupOutput);
     line.AddValue("--screenshot", args.screenshot, "PNG",
                   "Render the dialog (or the window a click opened) into PNG without a display, and exit",
                   kGroupOutput);
-    line.app().add_option("FILE", args.dialog.file, "The file Print sends")->type_name("");
+    line.app().add_option("FILE", args.dialog.file, "The file Print sends (- for standard input; without it, choose one with Open…)")->type_name("");
     JobOptions job;
     line.AddJobFlags(job);
     if (int status = line.Parse(argc, argv); status >= 0)
@@ -61,7 +62,7 @@ int ParseDialogCommandLine(int argc, const char *const *argv, DialogArguments &a
     if (!pane.empty()) {
         auto it = std::find(std::begin(kPaneNames), std::end(kPaneNames), pane);
         if (it == std::end(kPaneNames))
-            return line.Fail("--pane is options, copies, paper, features, preview or summary");
+            return line.Fail("--pane is options, copies, layout, paper, features, job, preview or summary");
         args.pane = int(it - std::begin(kPaneNames));
     }
     // -d is --printer in lp's words.

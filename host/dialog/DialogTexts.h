@@ -8,5 +8,6 @@
 QString DialogText(const char *english);
 // The language chosen ("en" or "ja").
 QString DialogLanguage();
-// What a failure of that host status means, for a message box.
+// The headline of a message box for a failure of that host status; the
+// reason goes in the box's text.
 QString DialogFailureText(int status);

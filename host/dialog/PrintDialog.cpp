@@ -5,11 +5,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -29,6 +33,7 @@
 
 #include "CupsDefaults.h"
 #include "CupsPrint.h"
+#include "DialogMessages.h"
 #include "DialogTexts.h"
 #include "HostStrings.h"
 #include "PaneKeys.h"
@@ -50,7 +55,20 @@ constexpr UInt32 kCommandHelp = FourCC("help");
 const struct {
     int page;
     const char *title;
-} kJobPanes[] = {{2, "Copies & Pages"}, {3, "Paper"}, {4, "Printer Features"}, {5, "Preview"}};
+} kJobPanes[] = {{2, "Copies & Pages"}, {5, "Layout"}, {3, "Paper"}, {4, "Printer Features"}, {6, "Job"},
+                 {7, "Preview"}};
+
+// The documents CUPS's filters print, for the file chooser.
+const char kDocumentFilter[] = "*.pdf *.ps *.eps *.png *.jpg *.jpeg *.tif *.tiff *.gif *.pnm *.txt";
+
+// The local file a drag carries, or empty.
+QString DroppedFile(const QMimeData *data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return {};
+    const QString file = data->urls().front().toLocalFile();
+    return QFileInfo(file).isFile() ? file : QString();
+}
 
 // While the printer walk blocks the dialog: a busy cursor, and the clicks
 // and keys a person makes meanwhile are dropped when it ends rather than
@@ -110,9 +128,11 @@ void PrintDialog::endWait()
     QApplication::restoreOverrideCursor();
 }
 
-PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_unique<ModalWindows>(mirror_, this))
+PrintDialog::PrintDialog(QWidget *parent)
+    : QDialog(parent), modal_(std::make_unique<ModalWindows>(mirror_, this)), tooltips_(mirror_)
 {
     setWindowTitle(DialogText("Print"));
+    setAcceptDrops(true);
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
@@ -170,7 +190,9 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     pages_->addWidget(paneScroll);
     pages_->addWidget(summary_);
     jobPanes_ = new JobPanes(pages_);
-    for (QWidget *pane : {jobPanes_->copiesPane(), jobPanes_->paperPane(), jobPanes_->featuresPane()})
+    for (QWidget *pane : std::initializer_list<QWidget *>{jobPanes_->copiesPane(), jobPanes_->paperPane(),
+                                                         jobPanes_->featuresPane(), jobPanes_->layoutPane(),
+                                                         jobPanes_->jobPane()})
         pages_->addWidget(pane);
     preview_ = new PreviewPane(pages_);
     pages_->addWidget(preview_);
@@ -183,6 +205,8 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
 
     auto *buttons = new QHBoxLayout;
     auto *helpButton = new QPushButton(DialogText("&Help"), this);
+    open_ = new QPushButton(DialogText("&Open…"), this);
+    open_->setObjectName("OpenButton");
     save_ = new QPushButton(DialogText("Save as &Defaults"), this);
     savePreset_ = new QPushButton(DialogText("Save as Pre&set…"), this);
     deletePreset_ = new QPushButton(DialogText("Dele&te Preset"), this);
@@ -190,13 +214,16 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     auto *cancelButton = new QPushButton(DialogText("&Cancel"), this);
     print_ = new QPushButton(DialogText("&Print"), this);
     // Screen readers read the names without the mnemonic marks ("印刷(&P)").
-    for (QPushButton *b : {helpButton, save_, savePreset_, deletePreset_, printToFile_, cancelButton, print_})
+    for (QPushButton *b : {helpButton, open_, save_, savePreset_, deletePreset_, printToFile_, cancelButton, print_})
         b->setAccessibleName(NameFromLabel(b->text()));
-    for (QPushButton *b : {helpButton, save_, savePreset_, deletePreset_, printToFile_, cancelButton})
+    for (QPushButton *b : {helpButton, open_, save_, savePreset_, deletePreset_, printToFile_, cancelButton})
         b->setAutoDefault(false);
     print_->setDefault(true);
     buttons->addWidget(helpButton);
+    extraButtons_ = new QHBoxLayout;
+    buttons->addLayout(extraButtons_);
     buttons->addStretch(1);
+    buttons->addWidget(open_);
     buttons->addWidget(save_);
     buttons->addWidget(savePreset_);
     buttons->addWidget(deletePreset_);
@@ -207,6 +234,7 @@ PrintDialog::PrintDialog(QWidget *parent) : QDialog(parent), modal_(std::make_un
     setSizeGripEnabled(true);
 
     connect(helpButton, &QPushButton::clicked, this, &PrintDialog::help);
+    connect(open_, &QPushButton::clicked, this, &PrintDialog::openDocument);
     connect(save_, &QPushButton::clicked, this, &PrintDialog::saveDefaults);
     connect(printToFile_, &QPushButton::clicked, this, &PrintDialog::choosePrintToFile);
     connect(savePreset_, &QPushButton::clicked, this,
@@ -253,6 +281,8 @@ bool PrintDialog::start(const DialogOptions &options, HostError &error)
     if (!PaneLoad(options.bundle.empty() ? PaneDefaultBundle() : options.bundle, pane_, error))
         return false;
     paneLoaded_ = true;
+    if (!options.file.empty())
+        setDocument(QString::fromStdString(options.file));
     if (!options.ppd.empty()) {
         printers_->addItem(DialogText("%1 (PPD file)").arg(QString::fromStdString(options.ppd)));
         printers_->setEnabled(false);
@@ -271,27 +301,37 @@ bool PrintDialog::start(const DialogOptions &options, HostError &error)
         }
         if (!options.queue.empty())
             printers_->setCurrentText(wanted);
-        if (queues.empty())
-            return HostFail(error, kHostBadInput, "no CUPS queue to print to; give one with --printer or a PPD with --ppd");
+        if (queues.empty()) {
+            // No queue: either none is set up, or the scheduler does not answer.
+            HostError reach;
+            http_t *http = CupsConnect(5, reach);
+            if (http == nullptr)
+                return HostFail(error, kHostBadInput, reach.message);
+            httpClose(http);
+            return HostFail(error, kHostBadInput, "no printer is set up on the CUPS scheduler " + CupsSchedulerName());
+        }
     }
     bool started = startPane(options.ppd.empty() ? printers_->currentText().toStdString() : std::string(), error);
     // Without --printer, a default queue of another model gives way to the
-    // first queue of this one; with none, the default stays, without the pane.
-    if (!started && error.status == kHostOtherModel && options.ppd.empty() && options.queue.empty()) {
-        for (int i = 1; i < printers_->count() && !started; ++i) {
+    // first queue of this one; with none, the default stays, with the
+    // dialog's own panes only.
+    if (started && otherModel_ && options.ppd.empty() && options.queue.empty()) {
+        bool found = false;
+        for (int i = 1; i < printers_->count() && !found; ++i) {
             stopPane();
             HostError other;
-            if (startPane(printers_->itemText(i).toStdString(), other)) {
+            if (startPane(printers_->itemText(i).toStdString(), other) && !otherModel_) {
                 printers_->setCurrentIndex(i);
-                started = true;
+                found = true;
             }
         }
-        if (!started) {
+        if (!found) {
             stopPane();
-            showOtherModel(printers_->itemText(0).toStdString());
-            started = true;
+            started = startPane(printers_->itemText(0).toStdString(), error);
         }
     }
+    if (!started)
+        showQueueLine(printers_->currentText());
     fitToScreen();
     return started;
 }
@@ -315,19 +355,24 @@ void PrintDialog::fitToScreen()
     resize(size);
 }
 
-// A queue of another model: the pane area says why it is empty, Save as
-// Defaults is off, and Print sends the file with the queue's own defaults.
-void PrintDialog::showOtherModel(const std::string &queue)
+// A printer of another model: the pane area says the colour options are for
+// the pane's model; copies, pages, paper and the other panes work as for
+// any queue, and Print sends them without the pane's options.
+void PrintDialog::showOtherModel()
 {
-    otherQueue_ = queue;
-    paneMessage_->setText(
-        DialogText("This printer is not an ORVEN QV17, so Color Options has nothing to set. Print uses the printer's "
-                   "own defaults."));
+    otherModel_ = true;
+    paneMessage_->setText(DialogText("Color Options are for ORVEN QV17 printers; this printer is another model. "
+                                     "Copies, pages, layout and paper are in the other panes."));
     paneMessage_->show();
     paneMessage_->raise();
+    startJobPanes();
+    showQueueState();
+    canPrint_ = queue_ != nullptr;
     save_->setEnabled(false);
-    print_->setEnabled(!options_.file.empty());
-    printToFile_->setEnabled(false);
+    save_->setToolTip(DialogText("Saving defaults is for ORVEN QV17 printers."));
+    savePreset_->setEnabled(false);
+    deletePreset_->setEnabled(false);
+    updatePrintButton();
     showPane(0);
 }
 
@@ -335,8 +380,9 @@ void PrintDialog::showOtherModel(const std::string &queue)
 // host pane that sits inset in its window, as a dialog's layout puts it.
 bool PrintDialog::startPane(const std::string &queue, HostError &error)
 {
-    otherQueue_.clear();
+    otherModel_ = false;
     paneMessage_->hide();
+    printerState_->clear();
     HostPrinter printer{"QV17", options_.ppd, "the PPD file " + options_.ppd, options_.deviceURI};
     if (!queue.empty()) {
         queue_ = std::make_unique<CupsPrinter>();
@@ -380,11 +426,19 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
     initialized_ = true;
     endWait();
     setStatus(QString());
-    if (status == -1)
+    // A queue of another model still prints with the dialog's panes; a PPD
+    // file of another model has nothing to show.
+    if (status == -1 && queue.empty())
         return HostFail(error, kHostOtherModel,
                         printer.ppdLabel + " is not for the supported printer model (\"ORVEN QV17 PPD\")");
+    if (status == -1) {
+        endPane();
+        showOtherModel();
+        return true;
+    }
     ShowWindow(window_);
     TKDrawWindow(window_);
+    tooltips_.refresh(window_);
     showWalkNote();
     startJobPanes();
     showQueueState();
@@ -392,20 +446,29 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
     bool canPrint = queue_ != nullptr;
     canPrint_ = canPrint;
     save_->setEnabled(canPrint);
+    save_->setToolTip(QString());
     savePreset_->setEnabled(canPrint);
     std::string presetQueue, presetName;
     deletePreset_->setEnabled(canPrint && SplitPresetEntry(queue, presetQueue, presetName));
     warnedProfiles_.clear();
     updatePrintButton();
-    print_->setToolTip(canPrint ? (options_.file.empty() ? DialogText("Give a file to print on the command line.")
-                                                         : QString())
-                                : DialogText("Printing and saving defaults need a CUPS queue."));
-    save_->setToolTip(canPrint ? QString() : DialogText("Printing and saving defaults need a CUPS queue."));
+    save_->setToolTip(canPrint_ ? QString() : DialogText("Printing and saving defaults need a CUPS queue."));
     showPane(0);
     return true;
 }
 
 void PrintDialog::stopPane()
+{
+    endPane();
+    walkNote_->hide();
+    // The panes' model points into the session's PPD record.
+    jobPanes_->Clear();
+    session_.reset();
+    queue_.reset();
+    otherModel_ = false;
+}
+
+void PrintDialog::endPane()
 {
     if (context_ != nullptr) {
         if (initialized_)
@@ -422,11 +485,6 @@ void PrintDialog::stopPane()
     }
     window_ = nullptr;
     hostPane_ = nullptr;
-    walkNote_->hide();
-    // The panes' model points into the session's PPD record.
-    jobPanes_->Clear();
-    session_.reset();
-    queue_.reset();
 }
 
 // Another queue: the pane starts again for that printer.
@@ -439,13 +497,12 @@ void PrintDialog::choosePrinter(int index)
     if (startPane(printers_->itemText(index).toStdString(), error))
         return;
     stopPane();
-    if (error.status == kHostOtherModel) {
-        showOtherModel(printers_->itemText(index).toStdString());
-        return;
-    }
+    showQueueLine(printers_->itemText(index));
+    canPrint_ = false;
     save_->setEnabled(false);
-    print_->setEnabled(false);
-    printToFile_->setEnabled(false);
+    savePreset_->setEnabled(false);
+    deletePreset_->setEnabled(false);
+    updatePrintButton();
     showFailure(error);
 }
 
@@ -454,9 +511,7 @@ void PrintDialog::choosePrinter(int index)
 void PrintDialog::showFailure(const HostError &error)
 {
     setStatus(QString::fromStdString(error.message));
-    auto *box = new QMessageBox(QMessageBox::Warning, DialogText("Print"), DialogFailureText(error.status),
-                                QMessageBox::Ok, this);
-    box->setInformativeText(QString::fromStdString(error.message));
+    QMessageBox *box = CreateFailureBox(this, error, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -484,10 +539,16 @@ void PrintDialog::showPane(int index)
 void PrintDialog::startJobPanes()
 {
     std::vector<std::pair<std::string, std::string>> options;
+    QStringList sheets;
     if (queue_) {
         ppd_file_t *ppd = session_->ppd();
+        sheets = CupsJobSheets(QString::fromStdString(queue_->name()));
         for (const auto &[name, value] : queue_->options()) {
-            static const char *const kJobNames[] = {"copies", "collate", "sides", "media", "orientation-requested"};
+            static const char *const kJobNames[] = {"copies",      "collate",      "sides",          "media",
+                                                    "orientation-requested",       "number-up",
+                                                    "number-up-layout",            "page-set",
+                                                    "outputorder", "fit-to-page",  "job-priority",   "job-hold-until",
+                                                    "job-sheets"};
             bool isJob = std::find_if(std::begin(kJobNames), std::end(kJobNames),
                                       [&](const char *n) { return name == n; }) != std::end(kJobNames);
             if (!IsPaneTicketKey(name) && (isJob || (ppd && ppdFindOption(ppd, name.c_str()))))
@@ -497,7 +558,7 @@ void PrintDialog::startJobPanes()
     for (const auto &option : options_.jobOptions)
         if (!IsPaneTicketKey(option.first))
             options.push_back(option);
-    jobPanes_->Load(session_->ppd(), options);
+    jobPanes_->Load(session_->ppd(), options, sheets);
 }
 
 // The chosen queue's state, location and model; a stopped queue or one that
@@ -505,10 +566,15 @@ void PrintDialog::startJobPanes()
 void PrintDialog::showQueueState()
 {
     printerState_->clear();
-    if (!queue_)
-        return;
+    if (queue_)
+        showQueueLine(QString::fromStdString(queue_->name()));
+}
+
+void PrintDialog::showQueueLine(const QString &queue)
+{
+    printerState_->setText(DialogText("Unknown queue"));
     for (const QueueState &q : CupsQueueStates())
-        if (q.name == QString::fromStdString(queue_->name())) {
+        if (q.name == queue) {
             printerState_->setText(DescribeQueue(q));
             if (q.stopped || !q.accepting)
                 setStatus(q.accepting ? DialogText("%1 is stopped: a job waits until the queue is resumed.").arg(q.name)
@@ -516,15 +582,71 @@ void PrintDialog::showQueueState()
         }
 }
 
+// Print is greyed while something is missing, and its tooltip says what.
 void PrintDialog::updatePrintButton()
 {
-    print_->setEnabled(canPrint_ && !options_.file.empty() && jobPanes_->valid());
-    const bool toFile = session_ != nullptr && !options_.file.empty() && options_.file != "-" && jobPanes_->valid();
+    const bool ready = canPrint_ && !options_.file.empty() && jobPanes_->valid();
+    print_->setEnabled(ready);
+    QString why;
+    if (!canPrint_)
+        why = DialogText("Printing and saving defaults need a CUPS queue.");
+    else if (options_.file.empty())
+        why = DialogText("Choose a document with Open…, or drop one on this window.");
+    else if (!jobPanes_->valid())
+        why = DialogText("The page list cannot be printed: %1").arg(jobPanes_->problem());
+    print_->setToolTip(why);
+    // Print to File needs the pane's session and a file it can read twice.
+    const bool toFile = session_ != nullptr && !otherModel_ && !options_.file.empty() && options_.file != "-" &&
+                        jobPanes_->valid();
     printToFile_->setEnabled(toFile);
-    printToFile_->setToolTip(toFile ? QString()
-                             : options_.file == "-"
-                                 ? DialogText("A document read from standard input can only be printed.")
-                                 : DialogText("Give a file to print on the command line."));
+    QString fileWhy;
+    if (options_.file == "-")
+        fileWhy = DialogText("A document read from standard input can only be printed.");
+    else if (options_.file.empty())
+        fileWhy = DialogText("Choose a document with Open…, or drop one on this window.");
+    else if (!toFile && !jobPanes_->valid())
+        fileWhy = why;
+    printToFile_->setToolTip(toFile ? QString() : fileWhy);
+}
+
+void PrintDialog::setDocument(const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    options_.file = file.toStdString();
+    const QString name = file == QLatin1String("-") ? DialogText("standard input") : QFileInfo(file).fileName();
+    setWindowTitle(DialogText("Print “%1”").arg(name));
+    updatePrintButton();
+}
+
+void PrintDialog::openDocument()
+{
+    auto *chooser = new QFileDialog(this, DialogText("Choose a Document to Print"));
+    chooser->setObjectName("DocumentChooser");
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->setFileMode(QFileDialog::ExistingFile);
+    chooser->setAcceptMode(QFileDialog::AcceptOpen);
+    chooser->setNameFilters({DialogText("Documents (%1)").arg(QLatin1String(kDocumentFilter)),
+                             DialogText("All files (*)")});
+    if (!options_.file.empty() && options_.file != "-")
+        chooser->setDirectory(QFileInfo(QString::fromStdString(options_.file)).absolutePath());
+    connect(chooser, &QFileDialog::fileSelected, this, &PrintDialog::setDocument);
+    chooser->open();
+}
+
+void PrintDialog::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void PrintDialog::dropEvent(QDropEvent *event)
+{
+    const QString file = DroppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    setDocument(file);
 }
 
 // The summary, one heading per pane with a row per label and value: the
@@ -532,16 +654,16 @@ void PrintDialog::updatePrintButton()
 void PrintDialog::fillSummary()
 {
     summary_->clear();
-    if (context_ == nullptr)
-        return;
     summary_->setRootIsDecorated(true);
-    auto *pane = new QTreeWidgetItem(summary_, {paneChooser_->itemText(0)});
     CFArrayRef titles = nullptr, values = nullptr;
-    if (pane_.pde->GetSummaryText(context_, &titles, &values) == noErr && titles != nullptr && values != nullptr)
+    if (context_ != nullptr && pane_.pde->GetSummaryText(context_, &titles, &values) == noErr && titles != nullptr &&
+        values != nullptr) {
+        auto *pane = new QTreeWidgetItem(summary_, {paneChooser_->itemText(0)});
         for (CFIndex i = 0; i < CFArrayGetCount(titles) && i < CFArrayGetCount(values); ++i)
             new QTreeWidgetItem(pane,
                                 {QStringFromCF(static_cast<CFStringRef>(CFArrayGetValueAtIndex(titles, i))),
                                  QStringFromCF(static_cast<CFStringRef>(CFArrayGetValueAtIndex(values, i)))});
+    }
     if (titles != nullptr)
         CFRelease(titles);
     if (values != nullptr)
@@ -585,41 +707,103 @@ void PrintDialog::announceWalk()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// The pane hears the Print command, writes the ticket, and the file goes to
-// the queue with the ticket's options.
+// Print: with options in conflict, the person is asked first.
 void PrintDialog::print()
 {
-    if (!otherQueue_.empty() && !options_.file.empty()) {
-        printWithQueueDefaults();
+    if (!canPrint_ || options_.file.empty() || !jobPanes_->valid() || (window_ == nullptr && !otherModel_))
+        return;
+    const QStringList conflicts = jobPanes_->conflicts();
+    if (conflicts.isEmpty()) {
+        send();
         return;
     }
-    if (window_ == nullptr || queue_ == nullptr || options_.file.empty() || !jobPanes_->valid())
+    auto *box = new QMessageBox(QMessageBox::Warning, DialogText("Print"),
+                                DialogText("These options conflict: %1.").arg(conflicts.join(QStringLiteral(", "))),
+                                QMessageBox::NoButton, this);
+    box->setObjectName("ConflictQuestion");
+    box->setInformativeText(DialogText("The printer may not print them as chosen. Change them in Paper or Printer "
+                                       "Features, or print anyway."));
+    QPushButton *anyway = box->addButton(DialogText("Print Anyway"), QMessageBox::AcceptRole);
+    box->setDefaultButton(box->addButton(QMessageBox::Cancel));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, box, anyway] {
+        conflictQuestion_ = nullptr;
+        if (box->clickedButton() == anyway)
+            send();
+    });
+    conflictQuestion_ = box;
+    box->open();
+}
+
+// The dialog's panes as lp's flags, and the queue's saved options other
+// than the pane's.
+void PrintDialog::jobExtras(JobOptions &flags, std::map<std::string, std::string> &saved) const
+{
+    for (const auto &[name, value] : jobPanes_->jobOptions())
+        flags.options.emplace_back(name, value);
+    for (const auto &[name, value] : queue_->options())
+        if (!IsPaneTicketKey(name))
+            saved.emplace(name, value);
+}
+
+// The job's options as CUPS receives them: the dialog's panes as lp's flags,
+// the pane's ticket (none for another model), and the queue's saved options
+// where nothing else names them, as lp adds them.
+DialogJob PrintDialog::printJob()
+{
+    DialogJob job;
+    if (queue_ == nullptr || (window_ == nullptr && !otherModel_))
+        return job;
+    if (window_ != nullptr)
+        pane_.pde->Sync(context_, session_->session(), false);
+    JobOptions flags;
+    std::map<std::string, std::string> saved;
+    jobExtras(flags, saved);
+    CupsJobExtras extras;
+    extras.job = &flags;
+    extras.destOptions = &saved;
+    extras.ppd = otherModel_ ? nullptr : session_->ppd();
+    cups_option_t *options = nullptr;
+    HostError error;
+    const int count = CupsJobOptionsFor(otherModel_ ? nullptr : session_->ticket(), extras, &options, error);
+    for (int i = 0; i < count; ++i)
+        job.options.emplace_back(options[i].name, options[i].value);
+    cupsFreeOptions(count, options);
+    job.queue = queue_->name();
+    job.file = options_.file;
+    return job;
+}
+
+// The pane hears the Print command and writes the ticket; the file goes to
+// the queue with the ticket's and the panes' options.
+void PrintDialog::send()
+{
+    if (queue_ == nullptr || options_.file.empty())
         return;
-    TKUserSendCommand(window_, kCommandPrint);
-    pane_.pde->Sync(context_, session_->session(), false);
-    // Custom profiles the PPD cannot carry are said before the job goes; a
-    // second Print sends it with the rest.
-    std::vector<std::string> unreachable = ProfileUnreachableLines(session_->ticket(), session_->ppd());
-    std::string warning = PresetUnreachableText(unreachable).toStdString();
-    if (!unreachable.empty() && warning != warnedProfiles_) {
-        warnedProfiles_ = warning;
-        setStatus(QString::fromStdString(warning) + "\n" + DialogText("Print again to print without them."));
-        return;
+    if (window_ != nullptr) {
+        TKUserSendCommand(window_, kCommandPrint);
+        pane_.pde->Sync(context_, session_->session(), false);
+        // Custom profiles the PPD cannot carry are said before the job goes;
+        // a second Print sends it with the rest.
+        std::vector<std::string> unreachable = ProfileUnreachableLines(session_->ticket(), session_->ppd());
+        std::string warning = PresetUnreachableText(unreachable).toStdString();
+        if (!unreachable.empty() && warning != warnedProfiles_) {
+            warnedProfiles_ = warning;
+            setStatus(QString::fromStdString(warning) + "\n" + DialogText("Print again to print without them."));
+            return;
+        }
     }
     HostError error;
     // As lp, the queue's saved options and defaults go with the job unless named.
     JobOptions flags;
-    for (const auto &[name, value] : jobPanes_->jobOptions())
-        flags.options.emplace_back(name, value);
     std::map<std::string, std::string> saved;
-    for (const auto &[name, value] : queue_->options())
-        if (!IsPaneTicketKey(name))
-            saved.emplace(name, value);
+    jobExtras(flags, saved);
     CupsJobExtras extras;
     extras.job = &flags;
     extras.destOptions = &saved;
-    extras.ppd = session_->ppd();
-    int job = CupsPrintWithTicket(queue_->name(), options_.file, session_->ticket(), error, extras);
+    extras.ppd = otherModel_ ? nullptr : session_->ppd();
+    int job = CupsPrintWithTicket(queue_->name(), options_.file, otherModel_ ? nullptr : session_->ticket(), error,
+                                  extras);
     if (job == 0) {
         showFailure(error);
         return;
@@ -692,26 +876,6 @@ void PrintDialog::deletePreset()
     printers_->setCurrentIndex(queueRow >= 0 ? queueRow : 0);
     choosePrinter(printers_->currentIndex());
     setStatus(DialogText("Deleted the preset %1.").arg(QString::fromStdString(entry)));
-}
-
-// Another model's queue: the file goes with none of the pane's options.
-void PrintDialog::printWithQueueDefaults()
-{
-    const std::string &file = options_.file;
-    std::string title = file.substr(file.rfind('/') + 1);
-    int job = access(file.c_str(), R_OK) == 0
-                  ? cupsPrintFile2(CUPS_HTTP_DEFAULT, otherQueue_.c_str(), file.c_str(), title.c_str(), 0, nullptr)
-                  : 0;
-    if (job <= 0) {
-        HostError error;
-        HostFail(error, kHostPrintFailed,
-                 "CUPS did not take " + file + " for queue '" + otherQueue_ + "': " +
-                     (access(file.c_str(), R_OK) == 0 ? cupsLastErrorString() : std::strerror(errno)));
-        showFailure(error);
-        return;
-    }
-    lastJob_ = job;
-    accept();
 }
 
 std::vector<std::pair<std::string, std::string>> PrintDialog::layoutOptions() const

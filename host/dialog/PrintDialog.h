@@ -1,11 +1,13 @@
-// The desktop print dialog: a printer chooser, a pane chooser (the pane and
-// its summary), the pane's area and the dialog's buttons.  The pane comes
-// from its bundle through the host library, as in every host; the area shows
-// the toolkit's model of the pane through a ViewMirror.
+// The desktop print dialog: a printer chooser, a pane chooser (the pane, the
+// dialog's own panes and the summary), the pane's area and the dialog's
+// buttons.  The pane comes from its bundle through the host library, as in
+// every host; the area shows the toolkit's model of the pane through a
+// ViewMirror.  A queue of another model keeps the dialog's own panes.
 #pragma once
 
 #include <QDialog>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,15 +17,19 @@
 
 #include "ControlView.h"
 #include "CupsPrinter.h"
+#include "GreyedTooltips.h"
 #include "HostError.h"
 #include "HostSession.h"
+#include "JobOptions.h"
 #include "JobPanes.h"
 #include "ModalWindow.h"
 #include "PanePlugin.h"
 
 class PreviewPane;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
+class QMessageBox;
 class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
@@ -34,10 +40,18 @@ struct DialogOptions {
     std::string deviceURI; // with ppd
     std::string home;      // the profile list's home folder
     std::string bundle;    // the plug-in bundle (default: next to the program)
-    std::string file;      // the file Print sends
+    std::string file;      // the file Print sends ("-": standard input); empty: chosen in the dialog
     // lp's -n, -P and -o, in order, as job option names and values: the
     // pane's keys go into the ticket, the others preset the dialog's panes.
     std::vector<std::pair<std::string, std::string>> jobOptions;
+};
+
+// A job as Print sends it: the queue, the file and every job option (the
+// pane's ticket, the dialog's panes, the queue's saved options).
+struct DialogJob {
+    std::string queue; // empty when Print cannot send (no queue or no file)
+    std::string file;
+    std::vector<std::pair<std::string, std::string>> options;
 };
 
 class PrintDialog : public QDialog {
@@ -63,6 +77,18 @@ public:
     QPushButton *savePresetButton() const { return savePreset_; }
     QPushButton *deletePresetButton() const { return deletePreset_; }
     QComboBox *printers() const { return printers_; }
+    QPushButton *openButton() const { return open_; }
+    // Where further buttons go in the button row, after Help.
+    QHBoxLayout *extraButtons() const { return extraButtons_; }
+    // The job Print would send now, the pane's choices written into its
+    // ticket first (the pane hears no Print command).
+    DialogJob printJob();
+    // The document Print sends; empty when none is chosen yet.
+    const std::string &document() const { return options_.file; }
+    // The question Print asks about conflicting options while it is open.
+    QMessageBox *conflictQuestion() const { return conflictQuestion_; }
+    // True when the chosen queue is not of the pane's model.
+    bool otherModel() const { return otherModel_; }
     WindowRef paneWindow() const { return window_; }
     ControlRef hostPane() const { return hostPane_; }
     ViewMirror &mirror() { return mirror_; }
@@ -82,6 +108,10 @@ public:
 
 public slots:
     void print();
+    // Makes file the document Print sends, and names it in the title.
+    void setDocument(const QString &file);
+    // A file chooser for the documents CUPS can print.
+    void openDocument();
     void saveDefaults();
     // Saves what the printer would receive for the file, with the panes'
     // and the pane's choices, to path (Print to File…).
@@ -95,11 +125,21 @@ public slots:
     void cancel();
     void help();
     // 0 the pane, 1 its summary, then the dialog's panes: 2 Copies & Pages,
-    // 3 Paper, 4 Printer Features, 5 Preview.
+    // 3 Paper, 4 Printer Features, 5 Layout, 6 Job, 7 Preview.
     void showPane(int index);
     void reject() override;
 
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
+    // Sends the job; the conflicts were asked about.
+    void send();
+    void jobExtras(JobOptions &flags, std::map<std::string, std::string> &saved) const;
+    // Closes and ends the pane and disposes of its window, keeping the
+    // session (a queue of another model keeps its PPD for the job panes).
+    void endPane();
     // Runs Prologue and Initialize for the printer (a queue's or the PPD's).
     bool startPane(const std::string &queue, HostError &error);
     // Closes and ends the pane and disposes of its window.
@@ -117,12 +157,13 @@ private:
     void beginWait();
     void endWait();
     void fitToScreen();
-    void showOtherModel(const std::string &queue);
+    void showOtherModel();
+    // The chooser's line for the queue chosen, whatever came of opening it.
+    void showQueueLine(const QString &queue);
     void showFailure(const HostError &error);
     // Shows or hides the walk note from what the pane's last walk left in
     // the session.
     void showWalkNote();
-    void printWithQueueDefaults();
     // The job's options in the order they apply: the queue's saved ones
     // that are job or PPD options, the command line's, then the panes'.
     std::vector<std::pair<std::string, std::string>> layoutOptions() const;
@@ -140,7 +181,7 @@ private:
     ControlRef hostPane_ = nullptr;
     int lastJob_ = 0;
     bool waiting_ = false;
-    std::string otherQueue_; // a queue of another model, shown without the pane
+    bool otherModel_ = false; // a printer of another model: the dialog's panes only
 
     QComboBox *printers_ = nullptr;
     QComboBox *paneChooser_ = nullptr;
@@ -161,4 +202,8 @@ private:
     QPushButton *savePreset_ = nullptr;
     QPushButton *deletePreset_ = nullptr;
     std::string warnedProfiles_; // the unreachable profiles the last Print said
+    QPushButton *open_ = nullptr;
+    QHBoxLayout *extraButtons_ = nullptr;
+    QMessageBox *conflictQuestion_ = nullptr;
+    GreyedTooltips tooltips_;
 };

@@ -82,3 +82,24 @@ QString DescribeQueue(const QueueState &state)
         parts << state.model;
     return parts.join(QStringLiteral(" · "));
 }
+
+QStringList CupsJobSheets(const QString &queue)
+{
+    QStringList sheets;
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr);
+    const char *uri = dest != nullptr ? cupsGetOption("printer-uri-supported", dest->num_options, dest->options) : nullptr;
+    if (uri != nullptr) {
+        ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     "job-sheets-supported");
+        ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        if (ipp_attribute_t *attr = ippFindAttribute(response, "job-sheets-supported", IPP_TAG_ZERO))
+            for (int i = 0; i < ippGetCount(attr); ++i)
+                if (const char *name = ippGetString(attr, i, nullptr))
+                    sheets << QString::fromUtf8(name);
+        ippDelete(response);
+    }
+    cupsFreeDests(dest != nullptr ? 1 : 0, dest);
+    return sheets;
+}

@@ -27,3 +27,6 @@ std::vector<QueueState> CupsQueueStates();
 QString DescribeQueueState(const QueueState &state);
 // The state, location and model as one line for the chooser.
 QString DescribeQueue(const QueueState &state);
+// The cover pages the queue offers (job-sheets-supported: "none",
+// "standard" ...); empty when the scheduler does not say.
+QStringList CupsJobSheets(const QString &queue);

@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "DialogCommandLine.h"
+#include "DialogMessages.h"
 #include "DialogTexts.h"
 #include "PrintDialog.h"
 #include "PreviewPane.h"
@@ -35,9 +37,10 @@ bool Click(WindowRef window, const std::string &name, SInt32 item)
 int Fail(const HostError &failure, bool boxes)
 {
     std::cerr << "colorpane-dialog: " << failure.message << "\n";
-    if (boxes)
-        QMessageBox::critical(nullptr, DialogText("Print"), DialogFailureText(failure.status),
-                              QString::fromStdString(failure.message));
+    if (boxes) {
+        std::unique_ptr<QMessageBox> box(CreateFailureBox(nullptr, failure, QMessageBox::Close));
+        box->exec();
+    }
     return failure.status;
 }
 

@@ -32,9 +32,12 @@ int sOpenRegular(const std::string &file, std::string &reason)
 }
 
 // Adds the ticket's entries for a job on ppd and print-color-mode to the
-// list; false with the reason when a custom profile's path cannot be sent.
+// list; nothing for no ticket (a printer of another model); false with the
+// reason when a custom profile's path cannot be sent.
 bool sAddTicket(CFDictionaryRef ticket, ppd_file_t *ppd, int &count, cups_option_t **options, HostError &error)
 {
+    if (ticket == nullptr)
+        return true;
     ProfileJobEntries entries;
     if (!ProfileJobFromTicket(ticket, ppd, entries, error))
         return false;
@@ -72,6 +75,22 @@ bool sSendDocument(http_t *http, const std::string &queue, int job, int fd, cons
 
 } // namespace
 
+int CupsJobOptionsFor(CFDictionaryRef ticket, const CupsJobExtras &extras, cups_option_t **options, HostError &error)
+{
+    *options = nullptr;
+    int count = extras.job != nullptr ? JobOptionsToCups(*extras.job, 0, options) : 0;
+    if (!sAddTicket(ticket, extras.ppd, count, options, error)) {
+        cupsFreeOptions(count, *options);
+        *options = nullptr;
+        return -1;
+    }
+    if (extras.destOptions != nullptr)
+        for (const auto &[name, value] : *extras.destOptions)
+            if (!IsPaneTicketKey(name) && cupsGetOption(name.c_str(), count, *options) == nullptr)
+                count = cupsAddOption(name.c_str(), value.c_str(), count, options);
+    return count;
+}
+
 // Checks the file, then creates the job and sends the file, as lp does.
 int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDictionaryRef ticket, HostError &error,
                         const CupsJobExtras &extras)
@@ -84,17 +103,12 @@ int CupsPrintWithTicket(const std::string &queue, const std::string &file, CFDic
         return 0;
     }
     cups_option_t *options = nullptr;
-    int count = extras.job != nullptr ? JobOptionsToCups(*extras.job, 0, &options) : 0;
-    if (!sAddTicket(ticket, extras.ppd, count, &options, error)) {
-        cupsFreeOptions(count, options);
+    int count = CupsJobOptionsFor(ticket, extras, &options, error);
+    if (count < 0) {
         if (!standardInput)
             close(fd);
         return 0;
     }
-    if (extras.destOptions != nullptr)
-        for (const auto &[name, value] : *extras.destOptions)
-            if (!IsPaneTicketKey(name) && cupsGetOption(name.c_str(), count, options) == nullptr)
-                count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
 
     std::string title = standardInput ? "(stdin)" : file.substr(file.rfind('/') + 1);
     const char *format = cupsGetOption("document-format", count, options);

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -17,7 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sys/wait.h>
+
+#include "DialogMessages.h"
+#include "GreyedTooltips.h"
 
 TEST_F(DialogTest, WidgetsMirrorTheModelAndFollowItsChanges)
 {
@@ -134,7 +139,7 @@ TEST_F(DialogTest, BadInputEndsWithAClearMessage)
         {"--ppd a.ppd --printer QV17", 2, "two printers"},
         {"-d QV17 --printer Other", 2, "-d and --printer name two queues"},
         {"--device-uri socket://x", 2, "--device-uri goes with --ppd"},
-        {"--pane colour", 2, "--pane is options, copies, paper, features, preview or summary"},
+        {"--pane colour", 2, "--pane is options, copies, layout, paper, features, job, preview or summary"},
         {"--click QuickColorPopup=x", 2, "bad item number in --click QuickColorPopup=x"},
         {"-n 0", 2, "bad copies '0'"},
         {"-P 3-1", 2, "bad page list '3-1'"},
@@ -301,4 +306,69 @@ TEST_F(DialogTest, ManageProfilesNamesTheHostItAsks)
     EXPECT_EQ(said, QString::fromUtf8("Looking for profiles on the printer at 127.0.0.1…"));
     EXPECT_TRUE(dialog->status().isEmpty());
     EXPECT_EQ(dialog->walkNote(), QString::fromUtf8("The printer did not answer; showing the profiles known so far."));
+// A greyed control of the pane says in its tooltip why it is greyed, and
+// says nothing once it can be used; in either language.
+TEST_F(DialogTest, GreyedControlsSayWhy)
+{
+    for (const char *language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        ASSERT_NO_FATAL_FAILURE(Start(language));
+        QWidget *advanced = Widget("GoToAdvancedOptionsButton");
+        ASSERT_FALSE(IsControlEnabled(Control("GoToAdvancedOptionsButton")));
+        EXPECT_EQ(advanced->toolTip(), GreyedReason("GoToAdvancedOptionsButton"));
+        EXPECT_TRUE(std::string(language) == "ja" ||
+                    advanced->toolTip() == "Choose Custom in Quick Color to change the advanced options.");
+        PickItem("QuickColorPopup", 4);
+        ASSERT_TRUE(IsControlEnabled(Control("GoToAdvancedOptionsButton")));
+        EXPECT_TRUE(advanced->toolTip().isEmpty());
+
+        ClickWidget("ColorSeparationCheckBox");
+        ASSERT_FALSE(IsControlEnabled(Control("ColorAsGrayCheckBox")));
+        EXPECT_EQ(Widget("ColorAsGrayCheckBox")->toolTip(), GreyedReason("ColorAsGrayCheckBox"));
+        EXPECT_FALSE(Widget("ColorAsGrayCheckBox")->toolTip().isEmpty());
+        ClickWidget("ColorSeparationCheckBox");
+        EXPECT_TRUE(Widget("ColorAsGrayCheckBox")->toolTip().isEmpty());
+        dialog.reset();
+    }
+}
+
+// A failure's message box has a headline, the reason in its text and a
+// standard button; the reason never sits on a button.
+TEST_F(DialogTest, FailureMessagesHaveAHeadlineAndTheReason)
+{
+    CFBundleSetPreferredLanguages("en");
+    HostError error{kHostBadInput, "cannot reach the CUPS scheduler 127.0.0.1:9: Connection refused"};
+    std::unique_ptr<QMessageBox> box(CreateFailureBox(nullptr, error, QMessageBox::Close));
+    EXPECT_EQ(box->text(), "The printer cannot be used.");
+    EXPECT_EQ(box->informativeText(), "Cannot reach the CUPS scheduler 127.0.0.1:9: Connection refused.");
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->standardButton(box->buttons().front()), QMessageBox::Close);
+}
+
+// With the scheduler down and no --printer, the reason is the scheduler,
+// with no command-line advice.
+TEST_F(DialogTest, NoSchedulerIsTheReason)
+{
+    // A loopback port nobody listens on.
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(s, reinterpret_cast<sockaddr *>(&address), &length);
+    const std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    close(s);
+    const std::string command = "CUPS_SERVER=" + server + " QT_QPA_PLATFORM=offscreen " QV_BINARY_DIR
+                                "/bin/colorpane-dialog --home " + home + " --screenshot " + home + "/shot.png 2>&1";
+    std::string output;
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    EXPECT_NE(output.find("cannot reach the CUPS scheduler " + server), std::string::npos) << output;
+    EXPECT_EQ(output.find("--printer"), std::string::npos) << output;
 }

@@ -4,11 +4,15 @@
 #include "DialogFixture.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimeEdit>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -116,7 +120,8 @@ TEST_F(JobPaneTest, PanesHoldThePrintersOptions)
 {
     ASSERT_NO_FATAL_FAILURE(StartFeatures("en"));
     EXPECT_EQ(Items(dialog->paneChooser()),
-              QStringList({"Color Options", "Copies & Pages", "Paper", "Printer Features", "Preview", "Summary"}));
+              QStringList({"Color Options", "Copies & Pages", "Layout", "Paper", "Printer Features", "Job", "Preview",
+                           "Summary"}));
     EXPECT_EQ(Items(Popup("PageSize")), QStringList({"US Letter", "US Legal", "A4"}));
     EXPECT_EQ(Items(Popup("MediaType")), QStringList({"Plain Paper", "Glossy", "Papier Café"}));
     EXPECT_NE(Popup("InputSlot"), nullptr);
@@ -132,6 +137,7 @@ TEST_F(JobPaneTest, PanesHoldThePrintersOptions)
     // Choosing works through the chooser as a person does.
     QComboBox *chooser = dialog->paneChooser();
     chooser->setFocus();
+    QTest::keyClick(chooser, Qt::Key_Down);
     QTest::keyClick(chooser, Qt::Key_Down);
     QTest::keyClick(chooser, Qt::Key_Down);
     EXPECT_EQ(chooser->currentText(), "Paper");
@@ -188,7 +194,8 @@ TEST_F(JobPaneTest, CommandLineOptionsPresetThePanes)
     EXPECT_EQ(options.count("VxQuickColor"), 0u);
 }
 
-// The page list is checked as the person types; Print waits for a good one.
+// The page list is checked as the person types; Print waits for a good one,
+// and while it waits the pane and Print's tooltip say what is wrong.
 TEST_F(JobPaneTest, PageListIsCheckedAsTyped)
 {
     ASSERT_NO_FATAL_FAILURE(StartFeatures("en"));
@@ -196,26 +203,101 @@ TEST_F(JobPaneTest, PageListIsCheckedAsTyped)
     QLineEdit *field = dialog->jobPanes()->pagesField();
     struct {
         const char *typed;
-        bool valid;  // Print can take it
-        bool error;  // no more typing makes it valid
-    } cases[] = {{"1-3,7", true, false}, {"5", true, false}, {"4-", false, false}, {"", false, false},
-                 {"1,,2", false, true},  {"a", false, true},  {"0", false, true},   {"3,2-4", false, true}};
+        const char *problem; // empty: Print can take it
+    } cases[] = {{"1-3,7", ""},
+                 {"5", ""},
+                 {"3-1", "The range 3-1 runs backwards: write it as 1-3."},
+                 {"4-", "Give the last page of the range 4-."},
+                 {"", "Type the pages to print"},
+                 {"1,", "Give a page after the last comma."},
+                 {"1,,2", "Give pages as numbers and ranges"},
+                 {"a", "Give pages as numbers and ranges"},
+                 {"0", "Pages are counted from 1."},
+                 {"3,2-4", "ascending order, each once: 2-4 comes after a higher page"}};
     QLabel *error = dialog->jobPanes()->copiesPane()->findChild<QLabel *>("PagesError");
     ASSERT_NE(error, nullptr);
     for (const auto &c : cases) {
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, c.typed);
-        EXPECT_EQ(dialog->jobPanes()->valid(), c.valid) << c.typed;
-        EXPECT_EQ(!error->text().isEmpty(), c.error) << c.typed;
-        if (c.valid) {
+        const bool valid = c.problem[0] == '\0';
+        EXPECT_EQ(dialog->jobPanes()->valid(), valid) << c.typed;
+        EXPECT_TRUE(valid ? error->text().isEmpty() : error->text().contains(c.problem))
+            << c.typed << ": " << error->text().toStdString();
+        if (valid)
             EXPECT_EQ(dialog->jobPanes()->jobOptions().at("page-ranges"), c.typed);
-        }
     }
     QRadioButton *all = dialog->jobPanes()->allPages();
     QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(6, all->height() / 2));
     EXPECT_TRUE(dialog->jobPanes()->valid());
     EXPECT_EQ(dialog->jobPanes()->jobOptions().count("page-ranges"), 0u);
+}
+
+// Copies are collated as lp's -o collate=true collates them: a ticked box
+// with more than one copy asks for it, an unticked one says false, and one
+// copy carries no collate option.
+TEST_F(JobPaneTest, CollatedCopiesAskForCollation)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFeatures("en"));
+    JobPanes *panes = dialog->jobPanes();
+    const struct {
+        int copies;
+        bool ticked;
+        const char *collate; // null: not sent
+    } cases[] = {{1, true, nullptr}, {2, true, "true"}, {2, false, "false"}, {5, true, "true"}};
+    for (const auto &c : cases) {
+        panes->copiesBox()->setValue(c.copies);
+        panes->collateBox()->setChecked(c.ticked);
+        const auto options = panes->jobOptions();
+        if (c.copies > 1)
+            EXPECT_EQ(options.at("copies"), std::to_string(c.copies));
+        if (c.collate == nullptr)
+            EXPECT_EQ(options.count("collate"), 0u) << c.copies;
+        else
+            EXPECT_EQ(options.count("collate") ? options.at("collate") : "", c.collate) << c.copies << c.ticked;
+    }
+}
+
+// lp's -o for the Layout and Job panes preset their widgets, show in the
+// summary and go with the job as given; a person's choice adds its option.
+TEST_F(JobPaneTest, LayoutAndJobOptionsFromTheCommandLine)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFeatures(
+        "en", {{"number-up", "2"}, {"number-up-layout", "tblr"}, {"page-set", "odd"}, {"outputorder", "reverse"},
+               {"fit-to-page", "true"}, {"job-priority", "80"}, {"job-hold-until", "indefinite"}}));
+    LayoutPane *layout = dialog->jobPanes()->layoutPane();
+    JobPane *job = dialog->jobPanes()->jobPane();
+    EXPECT_EQ(layout->pagesPerSheet()->currentText(), "2");
+    EXPECT_EQ(layout->pageOrder()->currentText(), "Top to bottom, left to right");
+    EXPECT_TRUE(layout->pageOrder()->isEnabled());
+    EXPECT_EQ(layout->pageSet()->currentText(), "Odd pages");
+    EXPECT_TRUE(layout->reverseBox()->isChecked());
+    EXPECT_TRUE(layout->fitBox()->isChecked());
+    EXPECT_EQ(job->priorityBox()->value(), 80);
+    EXPECT_EQ(job->whenPopup()->currentText(), "On hold");
+    EXPECT_FALSE(job->timeEdit()->isEnabled());
+    EXPECT_FALSE(job->coverBefore()->isEnabled()); // a PPD file has no queue to offer cover pages
+    EXPECT_EQ(SummaryUnder("Layout"), QStringList({"Pages per sheet=2", "Page order=Top to bottom, left to right",
+                                                   "Only print=Odd pages", "Reverse order=On", "Scale to fit=On"}));
+    EXPECT_EQ(SummaryUnder("Job"), QStringList({"Priority=80", "Print at=On hold"}));
+    auto options = dialog->jobPanes()->jobOptions();
+    for (const auto &[name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"number-up", "2"}, {"page-set", "odd"}, {"outputorder", "reverse"}, {"job-hold-until", "indefinite"}})
+        EXPECT_EQ(options[name], value) << name;
+
+    // One page per sheet has no order to choose, and says so.
+    layout->pagesPerSheet()->setCurrentIndex(0);
+    EXPECT_FALSE(layout->pageOrder()->isEnabled());
+    EXPECT_FALSE(layout->pageOrder()->toolTip().isEmpty());
+    job->whenPopup()->setCurrentIndex(1);
+    job->timeEdit()->setTime(QTime(23, 30));
+    options = dialog->jobPanes()->jobOptions();
+    EXPECT_EQ(options["number-up"], "1");
+    EXPECT_EQ(options["job-hold-until"], HoldUntilValue(QTime(23, 30)));
+    EXPECT_EQ(HoldUntilLocalTime(options["job-hold-until"]), QTime(23, 30));
+    // Holding is for this job only; the layout is saved.
+    EXPECT_EQ(dialog->jobPanes()->savedOptions().count("job-hold-until"), 0u);
+    EXPECT_EQ(dialog->jobPanes()->savedOptions().at("page-set"), "odd");
 }
 
 // Under a Japanese locale the PPD's translated texts show in the pane, the
@@ -311,9 +393,16 @@ protected:
         server->UseFromThisProcess();
         ASSERT_TRUE(server->AddRecordingQueue("Q", QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd")) << server->error();
         ASSERT_TRUE(server->AddQueue("Halted", QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd")) << server->error();
+        // Another model: the sample PPD under another model name.
+        ASSERT_EQ(server->Run("sed s/QV17/QV18/g " QV_SOURCE_DIR "/resources/ppd/ORVEN-QV17.ppd > " +
+                              server->folder() + "/other.ppd").status,
+                  0);
+        ASSERT_TRUE(server->AddRecordingQueue("Other", server->folder() + "/other.ppd")) << server->error();
+        ASSERT_TRUE(server->AddRecordingQueue("Features", WriteFeaturesPPD(server->folder()))) << server->error();
         std::ofstream(server->folder() + "/doc.ps")
             << "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n%%Page: 1 1\n(one) show showpage\n%%Page: 2 2\n(two) show showpage\n"
                "%%Page: 3 3\n(three) show showpage\n%%EOF\n";
+        std::ofstream(server->folder() + "/report.txt") << "report\n";
     }
     static void TearDownTestSuite()
     {
@@ -356,7 +445,7 @@ std::vector<std::string> OtherOptions(const std::string &job)
 }
 
 // Checks that the job the dialog sent for -n 2 -P 2 -o PageSize=pageSize is
-// the one lp sent with the same flags (the options other than the pane's, the
+// the one lp sent with the same flags and collate=true (the options other than the pane's, the
 // printer's data after the options line and the features): 2 copies, only
 // page 2 of doc.ps, the paper and the pane's 27 colour features.
 void ExpectSameJobAsLp(const std::string &byLp, const std::string &byDialog, const std::string &pageSize)
@@ -366,8 +455,9 @@ void ExpectSameJobAsLp(const std::string &byLp, const std::string &byDialog, con
     auto body = [](const std::string &job) { return job.substr(job.find('\n') + 1); };
     EXPECT_EQ(body(byDialog), body(byLp));
     const std::string data = body(byDialog);
-    EXPECT_NE(data.find("%%Requirements: numcopies(2)"), std::string::npos) << data;
+    // Collated copies are made by the filter: page 2 twice.
     EXPECT_NE(data.find("(two) show"), std::string::npos) << data;
+    EXPECT_NE(data.find("(two) show", data.find("(two) show") + 1), std::string::npos) << data;
     EXPECT_EQ(data.find("(one) show"), std::string::npos) << data;
     EXPECT_EQ(data.find("(three) show"), std::string::npos) << data;
     const std::vector<std::string> options = CupsJobOptions(byDialog);
@@ -386,7 +476,7 @@ TEST_F(JobPrintTest, PrintSendsWhatLpSends)
 {
     const std::string doc = server->folder() + "/doc.ps";
     const size_t before = server->WaitForJobs(0).size();
-    CupsCommandResult lp = server->Run("lp -d Q -n 2 -P 2 -o PageSize=A4 " + doc);
+    CupsCommandResult lp = server->Run("lp -d Q -n 2 -P 2 -o collate=true -o PageSize=A4 " + doc);
     ASSERT_EQ(lp.status, 0) << lp.output;
     ASSERT_NO_FATAL_FAILURE(StartQueue("Q", doc, {{"copies", "2"}, {"page-ranges", "2"}, {"PageSize", "A4"}}));
     ASSERT_TRUE(dialog->printButton()->isEnabled()) << dialog->status().toStdString();
@@ -398,45 +488,188 @@ TEST_F(JobPrintTest, PrintSendsWhatLpSends)
     ExpectSameJobAsLp(jobs[before], jobs[before + 1], "A4");
 }
 
-// The same on a real X display: the dialog program, started with lp's flags,
-// prints when Return is pressed in its window, and ends with status 0.
+// The dialog program on a real X display, started with lp's flags, prints
+// when Return is pressed in its window and ends with status 0; the printer
+// receives what lp sends for the same flags (collated copies asked for as
+// lp needs them).  Among them: collated copies, another model's queue with
+// copies and a page range, and two pages per sheet, odd pages only, in
+// reverse order.
 TEST_F(JobPrintTest, PrintOnARealDisplaySendsWhatLpSends)
 {
     VirtualDisplay display(home);
     if (!display.missing().empty())
         GTEST_SKIP() << display.missing() << " is not installed (scripts/setup installs it)";
     ASSERT_TRUE(display.ready()) << display.error();
-    const std::string flags = " -d Q -n 2 -P 2 -o PageSize=Letter " + server->folder() + "/doc.ps";
-    const size_t before = server->WaitForJobs(0).size();
-    CupsCommandResult lp = server->Run("lp" + flags);
-    ASSERT_EQ(lp.status, 0) << lp.output;
-
+    const std::string doc = " " + server->folder() + "/doc.ps";
+    const struct {
+        std::string dialogFlags, lpFlags;
+        std::vector<std::string> options; // in the filter's options (copies come apart)
+        std::vector<std::string> data;    // in the printer's data
+    } cases[] = {
+        {"-d Q -n 2 -P 2 -o PageSize=Letter", "-d Q -n 2 -P 2 -o collate=true -o PageSize=Letter",
+         {"page-ranges=2", "PageSize=Letter"}, {"(two) show"}},
+        {"-d Q -n 2", "-d Q -n 2 -o collate=true", {"collate"}, {"(one) show"}},
+        {"-d Other -n 2 -P 2-3", "-d Other -n 2 -P 2-3 -o collate=true", {"page-ranges=2-3", "collate"},
+         {"(two) show", "(three) show"}},
+        {"-d Q -o number-up=2 -o page-set=odd -o outputorder=reverse",
+         "-d Q -o number-up=2 -o page-set=odd -o outputorder=reverse",
+         {"number-up=2", "page-set=odd", "outputorder=reverse"},
+         {"(one) show"}},
+    };
     const std::string onDisplay = "DISPLAY=" + display.name() + " ";
-    auto dialogRun = std::async(std::launch::async, [&] {
-        return server->Run(onDisplay + "QT_QPA_PLATFORM=xcb " QV_BINARY_DIR "/bin/colorpane-dialog --home " + home +
-                               flags,
-                           120);
-    });
-    CupsCommandResult window = server->Run(onDisplay + "xdotool search --sync --limit 1 --name '^Print$'", 60);
-    const std::string id = window.output.substr(0, window.output.find('\n'));
-    // Keys made while the dialog still reads the printer are dropped, as a
-    // person's are; like a person, the test presses Return again until the
-    // dialog prints and ends (or its window is gone).
-    std::string keys;
-    for (int press = 0; window.status == 0 && press < 10; ++press) {
-        CupsCommandResult key = server->Run(onDisplay + "xdotool windowactivate --sync " + id + " key Return", 30);
-        keys += key.output;
-        if (key.status != 0 || dialogRun.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
-            break;
-    }
-    CupsCommandResult run = dialogRun.get();
-    ASSERT_EQ(window.status, 0) << "the dialog's window did not appear: " << window.output << run.output;
-    ASSERT_EQ(run.status, 0) << run.output << keys;
-    EXPECT_NE(run.output.find("job "), std::string::npos) << run.output;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dialogFlags);
+        const size_t before = server->WaitForJobs(0).size();
+        CupsCommandResult lp = server->Run("lp " + c.lpFlags + doc);
+        ASSERT_EQ(lp.status, 0) << lp.output;
+        ASSERT_EQ(server->WaitForJobs(before + 1).size(), before + 1);
+        auto dialogRun = std::async(std::launch::async, [&] {
+            return server->Run(onDisplay + "QT_QPA_PLATFORM=xcb " QV_BINARY_DIR "/bin/colorpane-dialog --home " +
+                                   home + " " + c.dialogFlags + doc,
+                               120);
+        });
+        CupsCommandResult window =
+            server->Run(onDisplay + "xdotool search --sync --limit 1 --name '^Print.*doc[.]ps'", 60);
+        const std::string id = window.output.substr(0, window.output.find('\n'));
+        // Keys made while the dialog still reads the printer are dropped, as a
+        // person's are; like a person, the test presses Return again until the
+        // dialog prints and ends (or its window is gone).
+        std::string keys;
+        for (int press = 0; window.status == 0 && press < 10; ++press) {
+            CupsCommandResult key = server->Run(onDisplay + "xdotool windowactivate --sync " + id + " key Return", 30);
+            keys += key.output;
+            if (key.status != 0 || dialogRun.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+                break;
+        }
+        CupsCommandResult run = dialogRun.get();
+        ASSERT_EQ(window.status, 0) << "the dialog's window did not appear: " << window.output << run.output;
+        ASSERT_EQ(run.status, 0) << run.output << keys;
+        EXPECT_NE(run.output.find("job "), std::string::npos) << run.output;
 
-    std::vector<std::string> jobs = server->WaitForJobs(before + 2);
-    ASSERT_EQ(jobs.size(), before + 2);
-    ExpectSameJobAsLp(jobs[before], jobs[before + 1], "Letter");
+        std::vector<std::string> jobs = server->WaitForJobs(before + 2);
+        ASSERT_EQ(jobs.size(), before + 2);
+        const std::string &byLp = jobs[before], &byDialog = jobs[before + 1];
+        EXPECT_EQ(CupsJobFeatures(byDialog), CupsJobFeatures(byLp));
+        EXPECT_EQ(OtherOptions(byDialog), OtherOptions(byLp));
+        auto body = [](const std::string &job) { return job.substr(job.find('\n') + 1); };
+        EXPECT_EQ(body(byDialog), body(byLp));
+        const std::vector<std::string> options = CupsJobOptions(byDialog);
+        for (const std::string &expected : c.options)
+            EXPECT_NE(std::find(options.begin(), options.end(), expected), options.end()) << expected;
+        for (const std::string &expected : c.data)
+            EXPECT_NE(body(byDialog).find(expected), std::string::npos) << expected;
+    }
+}
+
+// Started without a document, Print is greyed and says why; Open… offers a
+// file chooser and a file dropped on the window is taken as well; the title
+// names the document.
+TEST_F(JobPrintTest, DocumentFromOpenOrADrop)
+{
+    ASSERT_NO_FATAL_FAILURE(StartQueue("Q", "", {}));
+    EXPECT_EQ(dialog->windowTitle(), "Print");
+    EXPECT_FALSE(dialog->printButton()->isEnabled());
+    EXPECT_TRUE(dialog->printButton()->toolTip().contains("Open…")) << dialog->printButton()->toolTip().toStdString();
+
+    QTest::mouseClick(dialog->openButton(), Qt::LeftButton);
+    auto *chooser = dialog->findChild<QFileDialog *>("DocumentChooser");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->nameFilters().front().contains("*.pdf"));
+    chooser->setDirectory(QString::fromStdString(server->folder()));
+    chooser->selectFile(QString::fromStdString(server->folder() + "/doc.ps"));
+    static_cast<QDialog *>(chooser)->accept(); // as its Open button does
+    EXPECT_EQ(dialog->document(), server->folder() + "/doc.ps");
+    EXPECT_EQ(dialog->windowTitle(), "Print “doc.ps”");
+    EXPECT_TRUE(dialog->printButton()->isEnabled());
+
+    // A file dragged from a file manager onto the window.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(server->folder() + "/report.txt"))});
+    const QPoint at = dialog->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.get(), &drop);
+    EXPECT_EQ(dialog->windowTitle(), "Print “report.txt”");
+    // A folder is not a document.
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(QString::fromStdString(server->folder()))});
+    QDragEnterEvent refused(at, Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QCoreApplication::sendEvent(dialog.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    const size_t before = server->WaitForJobs(0).size();
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    ASSERT_GT(dialog->lastJob(), 0) << dialog->status().toStdString();
+    std::vector<std::string> jobs = server->WaitForJobs(before + 1);
+    ASSERT_EQ(jobs.size(), before + 1);
+    EXPECT_NE(jobs.back().find("report"), std::string::npos);
+}
+
+// Print with options in conflict asks first: Cancel sends nothing, Print
+// Anyway sends the job with the options as chosen.
+TEST_F(JobPrintTest, ConflictingOptionsAreAskedAbout)
+{
+    const std::string doc = server->folder() + "/doc.ps";
+    ASSERT_NO_FATAL_FAILURE(StartQueue("Features", doc, {}));
+    Popup("MediaType")->setCurrentIndex(1); // Glossy
+    Popup("Stapling")->setCurrentIndex(1);  // Top Left
+    ASSERT_EQ(dialog->jobPanes()->conflicts(), QStringList({"Media Type", "Staple"}));
+    const size_t before = server->WaitForJobs(0).size();
+    for (bool anyway : {false, true}) {
+        QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+        QMessageBox *question = dialog->conflictQuestion();
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(question->text().contains("Media Type, Staple")) << question->text().toStdString();
+        EXPECT_EQ(dialog->lastJob(), 0);
+        QAbstractButton *answer = nullptr;
+        for (QAbstractButton *b : question->buttons())
+            if (b->text() == (anyway ? "Print Anyway" : "Cancel"))
+                answer = b;
+        ASSERT_NE(answer, nullptr);
+        QTest::mouseClick(answer, Qt::LeftButton);
+        EXPECT_EQ(dialog->conflictQuestion(), nullptr);
+        EXPECT_EQ(dialog->lastJob() > 0, anyway) << dialog->status().toStdString();
+    }
+    std::vector<std::string> jobs = server->WaitForJobs(before + 1);
+    ASSERT_EQ(jobs.size(), before + 1);
+    const std::vector<std::string> options = CupsJobOptions(jobs.back());
+    for (const char *chosen : {"Stapling=Corner", "MediaType=Glossy"})
+        EXPECT_NE(std::find(options.begin(), options.end(), chosen), options.end()) << chosen;
+}
+
+// Another model's queue chosen in the chooser keeps copies, pages and the
+// job panes, says the colour options are for the pane's model, and the
+// line under the chooser follows the queue chosen.
+TEST_F(JobPrintTest, AnotherModelKeepsTheJobPanes)
+{
+    ASSERT_EQ(server->Run("lpadmin -p Other -L 'Room 7' && lpadmin -p Q -L 'Room 1'").status, 0);
+    ASSERT_NO_FATAL_FAILURE(StartQueue("Q", server->folder() + "/doc.ps", {{"copies", "2"}}));
+    EXPECT_TRUE(dialog->printerState()->text().contains("Room 1"));
+    QComboBox *printers = nullptr;
+    for (QComboBox *combo : dialog->findChildren<QComboBox *>())
+        if (combo->findText("Other") >= 0)
+            printers = combo;
+    ASSERT_NE(printers, nullptr);
+    printers->setCurrentIndex(printers->findText("Other"));
+    emit printers->activated(printers->currentIndex());
+    EXPECT_TRUE(dialog->otherModel());
+    EXPECT_TRUE(dialog->paneMessage().contains("for ORVEN QV17 printers")) << dialog->paneMessage().toStdString();
+    EXPECT_TRUE(dialog->printerState()->text().contains("Room 7")) << dialog->printerState()->text().toStdString();
+    EXPECT_EQ(dialog->jobPanes()->copiesBox()->value(), 2);
+    EXPECT_NE(Popup("PageSize"), nullptr);
+    EXPECT_TRUE(dialog->printButton()->isEnabled());
+    const DialogJob job = dialog->printJob();
+    EXPECT_EQ(job.queue, "Other");
+    auto has = [&job](const std::string &name) {
+        return std::any_of(job.options.begin(), job.options.end(), [&](const auto &o) { return o.first == name; });
+    };
+    EXPECT_TRUE(has("copies"));
+    EXPECT_TRUE(has("collate"));
+    EXPECT_FALSE(has("VxQuickColor")); // none of the pane's options
+    server->Run("lpadmin -p Other -L '' && lpadmin -p Q -L ''");
 }
 
 // Save as Defaults stores the Paper pane's choice with the pane's (not the

@@ -188,9 +188,10 @@ TEST_F(DialogPrintTest, SaveAsDefaultsAndAnotherQueue)
     ExpectMirrors(dialog->hostPane());
 }
 
-// A queue of another model chosen in the dialog: the pane area says why it
-// is empty, Save as Defaults is off, and Print sends the file with none of
-// the pane's options.  Given with --printer, the program ends with status 3.
+// A queue of another model chosen in the dialog: the pane area says the
+// colour options are for the pane's model, Save as Defaults is off, and
+// Print sends the file with none of the pane's options.  Given with
+// --printer, the dialog opens on it.
 TEST_F(DialogPrintTest, AnotherModelsQueue)
 {
     const std::string page = server->folder() + "/page.ps";
@@ -202,19 +203,23 @@ TEST_F(DialogPrintTest, AnotherModelsQueue)
     ASSERT_NE(printers, nullptr);
     printers->setCurrentIndex(printers->findText("Other"));
     emit printers->activated(printers->currentIndex());
-    EXPECT_NE(dialog->paneMessage().indexOf("not an ORVEN QV17"), -1) << dialog->paneMessage().toStdString();
+    EXPECT_NE(dialog->paneMessage().indexOf("another model"), -1) << dialog->paneMessage().toStdString();
     EXPECT_FALSE(dialog->saveButton()->isEnabled());
     ASSERT_TRUE(dialog->printButton()->isEnabled());
     QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     ASSERT_GT(dialog->lastJob(), 0) << dialog->status().toStdString();
     std::vector<std::string> jobs = server->WaitForJobs(3);
     ASSERT_FALSE(jobs.empty());
-    EXPECT_TRUE(PaneOptions(jobs.back()).empty()) << jobs.back();
+    // None of the pane's options (print-color-mode may come from the
+    // queue's defaults, as with lp).
+    for (const std::string &word : PaneOptions(jobs.back()))
+        EXPECT_EQ(word.rfind("Vx", 0), std::string::npos) << word;
 
+    const std::string shot = home + "/other.png";
     CupsCommandResult run = server->Run("QT_QPA_PLATFORM=offscreen " QV_BINARY_DIR "/bin/colorpane-dialog --home " +
-                                            home + " --printer Other " + page, 60);
-    EXPECT_EQ(run.status, 3) << run.output;
-    EXPECT_NE(run.output.find("not"), std::string::npos) << run.output;
+                                            home + " -d Other --screenshot " + shot + " " + page, 60);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(access(shot.c_str(), R_OK), 0);
 }
 
 } // namespace
