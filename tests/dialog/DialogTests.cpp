@@ -306,6 +306,8 @@ TEST_F(DialogTest, ManageProfilesNamesTheHostItAsks)
     EXPECT_EQ(said, QString::fromUtf8("Looking for profiles on the printer at 127.0.0.1…"));
     EXPECT_TRUE(dialog->status().isEmpty());
     EXPECT_EQ(dialog->walkNote(), QString::fromUtf8("The printer did not answer; showing the profiles known so far."));
+}
+
 // A greyed control of the pane says in its tooltip why it is greyed, and
 // says nothing once it can be used; in either language.
 TEST_F(DialogTest, GreyedControlsSayWhy)
