@@ -49,7 +49,7 @@ JobPanes::JobPanes(QWidget *parent) : QObject(parent)
     auto *form = new QFormLayout(copies_);
     copiesBox_ = new QSpinBox(copies_);
     copiesBox_->setObjectName("CopiesBox");
-    copiesBox_->setRange(1, 9999);
+    copiesBox_->setRange(kMinCopies, kMaxCopies);
     collate_ = new QCheckBox(DialogText("Collated"), copies_);
     collate_->setObjectName("CollateBox");
     collate_->setChecked(true);

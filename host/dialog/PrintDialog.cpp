@@ -28,6 +28,7 @@
 #include "CupsPrint.h"
 #include "DialogTexts.h"
 #include "HostStrings.h"
+#include "PaneChoices.h"
 #include "PaneKeys.h"
 #include "QueueStates.h"
 #include "TicketJson.h"
@@ -320,6 +321,8 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
     session_ = std::make_unique<HostSession>();
     if (!session_->Open(printer, error))
         return false;
+    if (!CheckPaneChoices(session_->ppd(), options_.jobOptions, error))
+        return false;
     if (queue_)
         queue_->StartTicket(session_->ppd(), session_->ticket());
     // A pane option given on the command line, as a saved default.
@@ -356,6 +359,8 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
     if (status == -1)
         return HostFail(error, kHostOtherModel,
                         printer.ppdLabel + " is not for the supported printer model (\"ORVEN QV17 PPD\")");
+    if (!PaneCheckResources(error))
+        return false;
     ShowWindow(window_);
     TKDrawWindow(window_);
     showWalkNote();

@@ -43,3 +43,9 @@ bool IsPaneTicketKey(const std::string &key)
     const std::vector<std::string> &keys = PaneTicketKeys();
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
+
+// Returns whether key is one of the 27 option keywords.
+bool IsPaneOptionKeyword(const std::string &key)
+{
+    return std::find(std::begin(kOptionKeywords), std::end(kOptionKeywords), key) != std::end(kOptionKeywords);
+}

@@ -10,3 +10,5 @@
 const std::vector<std::string> &PaneTicketKeys();
 // True when key is one of PaneTicketKeys().
 bool IsPaneTicketKey(const std::string &key);
+// True when key is one of the pane's 27 option keywords (a PPD option).
+bool IsPaneOptionKeyword(const std::string &key);

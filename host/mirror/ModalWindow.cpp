@@ -128,7 +128,8 @@ void ModalWindows::run(WindowRef window)
     dialog.show();
     emit shown(&dialog);
     if (!screenshot_.isEmpty()) {
-        dialog.grab().save(screenshot_);
+        if (!dialog.grab().save(screenshot_))
+            screenshotsWritten_ = false;
     } else if (!TKModalLoopQuitRequested(window)) {
         loop.exec();
     }
