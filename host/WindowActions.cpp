@@ -278,6 +278,36 @@ bool AddWindowAction(WindowActions &actions, const std::string &option, const st
     return true;
 }
 
+bool CheckWindowActionOrder(const WindowActions &actions, std::string &error)
+{
+    // The window opens with the pane's ManageProfileButton and closes with
+    // its OK or Cancel button; every other action must fall while it is open.
+    bool open = false;
+    std::string closedBy;
+    for (const WindowAction &action : actions.list) {
+        const std::string name = action.value.substr(0, action.value.find('='));
+        if (open) {
+            if (action.option == "--click" && (name == "OKOverallButton" || name == "CancelOverallButton")) {
+                open = false;
+                closedBy = name;
+            }
+            continue;
+        }
+        if (action.option == "--click") {
+            open = name == "ManageProfileButton";
+            continue;
+        }
+        std::string what = action.option + (action.value.empty() ? "" : " " + action.value);
+        error = closedBy.empty()
+                    ? what + " acts in the Profile Management window, which is not open (open it with "
+                             "--click ManageProfileButton)"
+                    : what + " acts in the Profile Management window after --click " + closedBy +
+                          " closed it; nothing was done";
+        return false;
+    }
+    return true;
+}
+
 bool NextPaneClick(WindowActions &actions, std::string &click)
 {
     if (!actions.error.empty() || actions.next >= actions.list.size())

@@ -30,6 +30,11 @@ bool IsWindowActionFlag(const std::string &option);
 // Checks the value's form and appends the action; false with error set.
 bool AddWindowAction(WindowActions &actions, const std::string &option, const std::string &value,
                      std::string &error);
+// Checks the whole list before the pane starts: false with error set when an
+// action of the Profile Management window comes while the window is not open
+// (before --click ManageProfileButton, or after its OK or Cancel button), so
+// that such a command line is refused before anything is written.
+bool CheckWindowActionOrder(const WindowActions &actions, std::string &error);
 // The next action for the pane itself, which must be a --click; false when
 // the actions are used up, or (with actions.error set) when the next one
 // acts in the Profile Management window while that window is not open.

@@ -23,6 +23,7 @@
 #include "CupsPrinter.h"
 #include "HostSession.h"
 #include "HostStrings.h"
+#include "PaneChoices.h"
 #include "PaneKeys.h"
 #include "PanePlugin.h"
 #include "ProfileJob.h"
@@ -118,6 +119,8 @@ int ParseArguments(int argc, char **argv, Options &options)
     for (const auto &[option, value] : line.InOrder(actions))
         if (!AddWindowAction(options.actions, option, value, error))
             return line.Fail(error);
+    if (!CheckWindowActionOrder(options.actions, error))
+        return line.Fail(error);
     for (const auto &[option, value] : line.InOrder({command})) {
         if (value.empty() || value.size() > 4)
             return line.Fail("a command is one to four characters, such as 'ok' or 'help'");
@@ -204,6 +207,8 @@ int Run(Options &options)
     HostSession host;
     if (!host.Open(printer, error))
         return Fail(error);
+    if (!CheckPaneChoices(host.ppd(), options.job.options, error))
+        return Fail(error);
     if (options.systemVersion >= 0)
         PMHostSetSystemVersion(SInt32(options.systemVersion));
     if (!options.home.empty())
@@ -248,6 +253,8 @@ int Run(Options &options)
         if (status == -1)
             exitCode = Fail(3, (options.printer.empty() ? "the PPD " + options.ppd : printer.ppdLabel) +
                                    " is not for the supported printer model (\"ORVEN QV17 PPD\")");
+        else if (!PaneCheckResources(error))
+            exitCode = Fail(error);
     }
 
     if (exitCode == 0) {

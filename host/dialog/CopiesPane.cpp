@@ -63,7 +63,7 @@ CopiesPane::CopiesPane(QWidget *parent) : QWidget(parent)
     auto *form = new QFormLayout(this);
     copies_ = new QSpinBox(this);
     copies_->setObjectName("CopiesBox");
-    copies_->setRange(1, 9999);
+    copies_->setRange(kMinCopies, kMaxCopies);
     collate_ = new QCheckBox(DialogText("Co&llated"), this);
     collate_->setObjectName("CollateBox");
     collate_->setChecked(true);

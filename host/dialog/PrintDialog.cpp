@@ -36,6 +36,7 @@
 #include "DialogMessages.h"
 #include "DialogTexts.h"
 #include "HostStrings.h"
+#include "PaneChoices.h"
 #include "PaneKeys.h"
 #include "PreviewPane.h"
 #include "PrintToFile.h"
@@ -393,6 +394,8 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
     session_ = std::make_unique<HostSession>();
     if (!session_->Open(printer, error))
         return false;
+    if (!CheckPaneChoices(session_->ppd(), options_.jobOptions, error))
+        return false;
     if (queue_)
         queue_->StartTicket(session_->ppd(), session_->ticket());
     // A pane option given on the command line, as a saved default.
@@ -436,6 +439,8 @@ bool PrintDialog::startPane(const std::string &queue, HostError &error)
         showOtherModel();
         return true;
     }
+    if (!PaneCheckResources(error))
+        return false;
     ShowWindow(window_);
     TKDrawWindow(window_);
     tooltips_.refresh(window_);

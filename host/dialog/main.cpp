@@ -90,7 +90,9 @@ int main(int argc, char **argv)
         if (!args.screenshot.empty() && dialog.previewPane()->isVisible())
             dialog.previewPane()->waitUntilSettled(30000);
         if (!args.screenshot.empty()) {
-            if (!modalShot && !dialog.grab().save(QString::fromStdString(args.screenshot))) {
+            bool written = modalShot ? dialog.modalWindows().screenshotsWritten()
+                                     : dialog.grab().save(QString::fromStdString(args.screenshot));
+            if (!written) {
                 std::cerr << "colorpane-dialog: cannot write " << args.screenshot << "\n";
                 return 2;
             }

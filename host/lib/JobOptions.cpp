@@ -1,7 +1,9 @@
 #include "JobOptions.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -13,6 +15,21 @@ const char kPageRanges[] = "page-ranges";
 void sRemoveOption(JobOptions &job, const std::string &name)
 {
     std::erase_if(job.options, [&](const auto &option) { return option.first == name; });
+}
+
+// Copies from their text: a whole number in the hosts' one range.
+bool sParseCopies(const std::string &value, int &copies, std::string &error)
+{
+    char *end = nullptr;
+    errno = 0;
+    long n = value.empty() ? 0 : std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || errno == ERANGE || n < kMinCopies || n > kMaxCopies) {
+        error = "bad copies '" + value + "': a number from " + std::to_string(kMinCopies) + " to " +
+                std::to_string(kMaxCopies);
+        return false;
+    }
+    copies = int(n);
+    return true;
 }
 
 } // namespace
@@ -69,13 +86,10 @@ bool JobOptionsAdd(JobOptions &job, char flag, const std::string &value, std::st
         job.queue = value;
         return true;
     case 'n': {
-        char *end = nullptr;
-        long copies = value.empty() ? 0 : std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end != '\0' || copies < 1 || copies > 9999) {
-            error = "bad copies '" + value + "': a number from 1 to 9999";
+        int copies = 0;
+        if (!sParseCopies(value, copies, error))
             return false;
-        }
-        job.copies = int(copies);
+        job.copies = copies;
         sRemoveOption(job, kCopies);
         return true;
     }
@@ -97,6 +111,19 @@ bool JobOptionsAdd(JobOptions &job, char flag, const std::string &value, std::st
         }
         for (int i = 0; i < count; ++i) {
             std::string name = parsed[i].name;
+            size_t length = std::strlen(parsed[i].value);
+            int copies = 0;
+            std::string why;
+            if (length > kMaxJobOptionValue)
+                why = "-o " + name + ": the value is " + std::to_string(length) +
+                      " bytes long; the scheduler takes at most " + std::to_string(kMaxJobOptionValue);
+            else if (name == kCopies && !sParseCopies(parsed[i].value, copies, why))
+                why = "-o " + why;
+            if (!why.empty()) {
+                cupsFreeOptions(count, parsed);
+                error = why;
+                return false;
+            }
             sRemoveOption(job, name);
             job.options.emplace_back(name, parsed[i].value);
             if (name == kCopies)

@@ -10,6 +10,13 @@
 
 #include <cups/cups.h>
 
+// Copies a job may ask for, given with -n or -o copies=, and the most the
+// dialog's copies box offers: one range for both hosts.
+constexpr int kMinCopies = 1, kMaxCopies = 9999;
+// The longest value of a job option: the scheduler takes no attribute value
+// longer than 32767 bytes.
+constexpr size_t kMaxJobOptionValue = 32767;
+
 struct JobOptions {
     std::string queue;  // -d QUEUE[/INSTANCE]; empty when not given
     int copies = 0;     // -n COPIES, 1-9999; 0 when not given
@@ -31,7 +38,8 @@ PageListState CheckPageList(std::string_view text);
 // Adds one of lp's flags ('d', 'n', 'P' or 'o') with its value to job, as lp
 // reads it: a later -n or -P replaces an earlier copies or page-ranges given
 // with -o, and a later -o copies=... or page-ranges=... replaces -n or -P.
-// False with a one-line reason for a bad value.
+// False with a one-line reason for a bad value (copies outside 1 to 9999,
+// given either way; a value longer than the scheduler takes).
 bool JobOptionsAdd(JobOptions &job, char flag, const std::string &value, std::string &error);
 
 // Adds the job's options to a libcups option list, as lp would send them

@@ -50,3 +50,9 @@ const std::vector<std::string> &PaneProfileKeywords()
     static const std::vector<std::string> keys(std::begin(kProfileKeywords), std::end(kProfileKeywords));
     return keys;
 }
+
+// Returns whether key is one of the 27 option keywords.
+bool IsPaneOptionKeyword(const std::string &key)
+{
+    return std::find(std::begin(kOptionKeywords), std::end(kOptionKeywords), key) != std::end(kOptionKeywords);
+}

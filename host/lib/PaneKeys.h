@@ -12,3 +12,5 @@ const std::vector<std::string> &PaneTicketKeys();
 bool IsPaneTicketKey(const std::string &key);
 // The seven profile options' keywords, which may name a custom profile.
 const std::vector<std::string> &PaneProfileKeywords();
+// True when key is one of the pane's 27 option keywords (a PPD option).
+bool IsPaneOptionKeyword(const std::string &key);

@@ -22,3 +22,7 @@ std::string PaneDefaultBundle();
 bool PaneLoad(const std::string &bundleDir, LoadedPane &pane, HostError &error);
 // Releases the interface that PaneLoad obtained.
 void PaneRelease(LoadedPane &pane);
+// After the pane's Initialize: false with status 1 and the reason in error
+// when the pane could not use a resource file of its bundle (missing, not a
+// regular file, unreadable or malformed): the installation is damaged.
+bool PaneCheckResources(HostError &error);

@@ -131,7 +131,8 @@ void ModalWindows::run(WindowRef window)
         first->setFocus(Qt::TabFocusReason);
     emit shown(&dialog);
     if (!screenshot_.isEmpty()) {
-        dialog.grab().save(screenshot_);
+        if (!dialog.grab().save(screenshot_))
+            screenshotsWritten_ = false;
     } else if (!TKModalLoopQuitRequested(window)) {
         loop.exec();
     }

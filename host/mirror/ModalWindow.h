@@ -24,6 +24,8 @@ public:
     // With a screenshot file, a modal window is rendered into it as soon as
     // it is shown and its loop is left at once (for --screenshot).
     void setScreenshot(const QString &file) { screenshot_ = file; }
+    // False once a modal window's screenshot could not be written.
+    bool screenshotsWritten() const { return screenshotsWritten_; }
     // The dialog of the innermost running loop, or null.
     QDialog *current() const;
     // The pane's alerts: a message box over the running window that waits
@@ -45,5 +47,6 @@ private:
     ViewMirror &mirror_;
     QWidget *parent_;
     QString screenshot_;
+    bool screenshotsWritten_ = true;
     QList<QDialog *> running_;
 };

@@ -129,10 +129,14 @@ TEST_F(DialogTest, BadInputEndsWithAClearMessage)
 {
     const std::string ppd = home + "/broken.ppd", other = home + "/other.ppd";
     std::system(("echo 'not a PPD' > " + ppd + " && printf '*PPD-Adobe: \"4.3\"\\n' > " + other).c_str());
+    // A damaged installation: the bundle lacks a resource file.
+    const std::string damaged = home + "/Damaged.plugin";
+    std::system(("cp -r " QV_BUNDLE_DIR " " + damaged + " && rm " + damaged + "/Contents/Resources/ColorOptions.nib.plist").c_str());
+    const std::string window = " --click QuickColorPopup=4 --click GoToAdvancedOptionsButton --click ManageProfileButton";
     const struct {
         std::string args;
         int status;
-        const char *says;
+        std::string says;
     } cases[] = {
         {"--frobnicate", 2, "colorpane-dialog: unknown option '--frobnicate' (see --help)"},
         {"--ppd", 2, "--ppd needs a value"},
@@ -151,6 +155,15 @@ TEST_F(DialogTest, BadInputEndsWithAClearMessage)
         {"--ppd " + other + " --home " + home + " --screenshot " + home + "/x.png", 3, "not for the supported printer"},
         {"--ppd " + SamplePPD() + " --home " + home + " --click NoSuchControl --screenshot " + home + "/x.png", 2,
          "unknown control 'NoSuchControl'"},
+        // One range of copies for both hosts; a pane choice the PPD lacks.
+        {"-o copies=99999", 2, "-o bad copies '99999': a number from 1 to 9999"},
+        {"--ppd " + SamplePPD() + " --home " + home + " -o VxColorAsGray=maybe --screenshot " + home + "/x.png", 2,
+         "no choice 'maybe' for VxColorAsGray (its choices: True, False)"},
+        {"--ppd " + SamplePPD() + " --home " + home + " --bundle " + damaged + " --screenshot " + home + "/x.png", 1,
+         "Contents/Resources/ColorOptions.nib.plist is missing"},
+        // The Profile Management window's screenshot, to a folder that does not exist.
+        {"--ppd " + SamplePPD() + " --home " + home + window + " --screenshot " + home + "/no/such/folder/x.png", 2,
+         "cannot write " + home + "/no/such/folder/x.png"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args);

@@ -18,11 +18,11 @@ struct RunResult {
 
 // Runs colorpane with the given arguments (a shell fragment) and a temporary
 // home folder, so that no real preferences are touched.
-RunResult Colorpane(const std::string &args)
+RunResult Colorpane(const std::string &args, const std::string &prefix = "")
 {
     char tmpl[] = "/tmp/qv-host-XXXXXX";
     std::string dir = mkdtemp(tmpl);
-    std::string cmd = QV_BINARY_DIR "/bin/colorpane --home " + dir + " " + args + " 2>" + dir + "/err";
+    std::string cmd = prefix + QV_BINARY_DIR "/bin/colorpane --home " + dir + " " + args + " 2>" + dir + "/err";
     RunResult run{};
     if (std::FILE *p = popen(cmd.c_str(), "r")) {
         std::array<char, 4096> buf;
@@ -104,6 +104,18 @@ TEST(Colorpane, RefusesWhatItCannotUse)
          "--ppd " + kSample + " --ticket-in " QV_SOURCE_DIR "/tests/host/fixtures/nul-key.json --ticket-out -", 2,
          "holds a NUL character"},
         {"bad copies", "--ppd " + kSample + " -n 0", 2, "bad copies '0'"},
+        // Copies given as a job option are held to the same range as -n.
+        {"copies option over the range", "--ppd " + kSample + " -o copies=99999 --summary", 2,
+         "-o bad copies '99999': a number from 1 to 9999"},
+        // A pane option whose value the PPD does not list is refused, naming
+        // the option and its choices.
+        {"pane option with a choice the PPD lacks", "--ppd " + kSample + " -o VxQuickColor=Bogus --summary", 2,
+         "no choice 'Bogus' for VxQuickColor (its choices: "},
+        {"boolean pane option", "--ppd " + kSample + " -o VxColorAsGray=maybe --ticket-out -", 2,
+         "no choice 'maybe' for VxColorAsGray (its choices: True, False)"},
+        // A value the scheduler would not take is refused at once.
+        {"job option value over 32 KB", "--ppd " + kSample + " -o media=$(head -c 40000 /dev/zero | tr '\\0' x) --summary", 2,
+         "-o media: the value is 40000 bytes long; the scheduler takes at most 32767"},
     };
     for (const Case &c : cases) {
         RunResult run = Colorpane(c.args);
@@ -148,6 +160,54 @@ TEST(Colorpane, TakesAPPDPathOfAnyLengthAndCharacters)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Quick Color\tStandard\n"), std::string::npos) << run.out;
     std::system(("rm -rf " + dir).c_str());
+}
+
+// A damaged installation: a copy of the bundle with one file spoiled by the
+// shell command given.  colorpane reports the damaged bundle and exits 1; it
+// neither blocks on a FIFO (timeout's status 124) nor dies in the loader.
+TEST(Colorpane, ReportsADamagedBundle)
+{
+    const std::string bundle = QV_BINARY_DIR "/test-bundles/Damaged.plugin";
+    const std::string res = bundle + "/Contents/Resources/";
+    const std::string module = bundle + "/Contents/Linux/ColorOptions.so";
+    struct Case {
+        const char *what;
+        std::string spoil;
+        const char *message;
+    } cases[] = {
+        {"nib missing", "rm " + res + "ColorOptions.nib.plist", "Contents/Resources/ColorOptions.nib.plist is missing"},
+        {"nib garbage", "echo garbage >" + res + "ColorOptions.nib.plist",
+         "Contents/Resources/ColorOptions.nib.plist is not a valid resource file"},
+        {"nib a folder", "rm " + res + "AdvancedOptions.nib.plist && mkdir " + res + "AdvancedOptions.nib.plist",
+         "Contents/Resources/AdvancedOptions.nib.plist is not a regular file"},
+        {"nib a FIFO", "rm " + res + "ColorOptions.nib.plist && mkfifo " + res + "ColorOptions.nib.plist",
+         "Contents/Resources/ColorOptions.nib.plist is not a regular file"},
+        {"Info.plist a FIFO", "rm " + bundle + "/Contents/Info.plist && mkfifo " + bundle + "/Contents/Info.plist",
+         "Contents/Info.plist is not a regular file"},
+        {"module a FIFO", "rm " + module + " && mkfifo " + module, "Contents/Linux/ColorOptions.so is not a regular file"},
+        {"module cut short", "truncate -s 1000000 " + module, "Contents/Linux/ColorOptions.so is cut short"},
+        {"module cut inside its header", "truncate -s 40 " + module, "Contents/Linux/ColorOptions.so is cut short"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(std::system(("rm -rf " + bundle + " && mkdir -p " QV_BINARY_DIR "/test-bundles && cp -r " QV_BUNDLE_DIR
+                               " " + bundle + " && " + c.spoil).c_str()),
+                  0)
+            << c.what;
+        RunResult run = Colorpane("--ppd " + kSample + " --bundle " + bundle + " --summary --ticket-out -", "timeout 60 ");
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find("damaged"), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.what;
+    }
+    // A FIFO in place of a localized table does not block: the pane falls
+    // back to its own texts.
+    ASSERT_EQ(std::system(("rm -rf " + bundle + " && cp -r " QV_BUNDLE_DIR " " + bundle + " && rm " + res +
+                           "ja.lproj/Localizable.strings && mkfifo " + res + "ja.lproj/Localizable.strings")
+                              .c_str()),
+              0);
+    RunResult run = Colorpane("--ppd " + kSample + " --bundle " + bundle + " --summary", "LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 timeout 60 ");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::system(("rm -rf " + bundle).c_str());
 }
 
 } // namespace

@@ -82,12 +82,23 @@ TEST(JobOptions, RefusesBadValues)
 {
     for (const auto &[flag, value] : std::initializer_list<std::pair<char, const char *>>{
              {'n', "0"}, {'n', "10000"}, {'n', "2x"}, {'n', ""}, {'n', "-1"}, {'P', "3-1"}, {'P', ""},
-             {'P', "1,1"}, {'o', ""}, {'o', "  "}, {'d', ""}}) {
+             {'P', "1,1"}, {'o', ""}, {'o', "  "}, {'d', ""}, {'o', "copies=0"}, {'o', "copies=99999"},
+             {'o', "media=A4 copies=10000"}, {'o', "copies=99999999999999999999"}}) {
         JobOptions job;
         std::string error;
         EXPECT_FALSE(JobOptionsAdd(job, flag, value, error)) << flag << " '" << value << "'";
         EXPECT_FALSE(error.empty());
     }
+}
+
+// The scheduler takes no value over 32767 bytes: the longest one passes.
+TEST(JobOptions, ValueLengthStopsWhereTheSchedulerDoes)
+{
+    JobOptions job;
+    std::string error;
+    EXPECT_TRUE(JobOptionsAdd(job, 'o', "title=" + std::string(kMaxJobOptionValue, 'x'), error)) << error;
+    EXPECT_FALSE(JobOptionsAdd(job, 'o', "title=" + std::string(kMaxJobOptionValue + 1, 'x'), error));
+    EXPECT_NE(error.find("32768 bytes long"), std::string::npos) << error;
 }
 
 TEST(JobOptions, DestinationDefaultsFillOnlyWhatIsNotGiven)

@@ -307,4 +307,34 @@ TEST_F(ColorpaneWindowTest, AListKeptByAStoppedProgramDoesNotHoldTheWindowUp)
     EXPECT_EQ(Slurp(CurrentFile()), before);
 }
 
+// The whole action list is checked before the pane starts: an action of the
+// window while it is closed is refused with nothing written, while a window
+// opened again takes its actions.
+TEST_F(ColorpaneWindowTest, WindowActionsOutsideTheWindowAreRefusedBeforeAnythingIsWritten)
+{
+    WriteProfiles({User("PROF1.ICC", "One")}, {}, {});
+    const std::string before = Slurp(CurrentFile());
+    struct Case {
+        const char *what;
+        std::string args;
+        bool openWindow;
+        const char *message;
+    } cases[] = {
+        {"after OK", "--click AddButton --type FileNameEditText=NEW.ICC --click OKLocalButton --click OKOverallButton "
+                     "--list", true, "--list acts in the Profile Management window after --click OKOverallButton closed it"},
+        {"after Cancel", "--click CancelOverallButton --type FileNameEditText=X.ICC", true,
+         "after --click CancelOverallButton closed it"},
+        {"before it opens", "--row 1 --click ManageProfileButton", false, "which is not open"},
+    };
+    for (const Case &c : cases) {
+        Result r = Run(c.args, c.openWindow);
+        EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+        EXPECT_EQ(Slurp(CurrentFile()), before) << c.what;
+    }
+    Result again = Run("--click CancelOverallButton --click ManageProfileButton --list --click CancelOverallButton");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("PROF1.ICC"), std::string::npos) << again.out;
+}
+
 } // namespace

@@ -408,14 +408,31 @@ Boolean CFBundleLoadExecutable(CFBundleRef bundle)
         return false;
     if (b->handle)
         return true;
+    b->loadFailure.clear();
     std::string exe = infoString(b, "CFBundleExecutable");
-    if (exe.empty())
+    if (exe.empty()) {
+        b->loadFailure = "Contents/Info.plist names no CFBundleExecutable";
         return false;
-    b->handle = dlopen((b->path + "/Contents/Linux/" + exe).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!b->handle)
+    }
+    const std::string path = b->path + "/Contents/Linux/" + exe;
+    if (std::string reason = cfCheckBundleExecutable(path); !reason.empty()) {
+        b->loadFailure = "Contents/Linux/" + exe + " " + reason;
         return false;
+    }
+    b->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!b->handle) {
+        const char *why = dlerror();
+        b->loadFailure = "Contents/Linux/" + exe + " cannot be loaded (" + (why ? why : "unknown reason") + ")";
+        return false;
+    }
     b->makeImmortal();
     return true;
+}
+
+CFStringRef CFBundleCopyLoadFailure(CFBundleRef bundle)
+{
+    const __CFBundle *b = cfBundle(bundle);
+    return b && !b->loadFailure.empty() ? cfMakeString(cfFromUTF8(b->loadFailure)) : nullptr;
 }
 
 // The exported symbol of that name in the loaded executable, or null.

@@ -154,6 +154,7 @@ struct __CFBundle : CFObject {
     CFDictionaryRef info = nullptr;   // Info.plist
     CFStringRef identifier = nullptr; // CFBundleIdentifier, may be null
     void *handle = nullptr;           // dlopen handle once loaded
+    std::string loadFailure;          // why the executable did not load
     std::map<std::string, CFDictionaryRef> tables; // localized string tables read so far
     // The Resources/<language>.lproj folders, listed once on first use: every
     // localized lookup needs them.
@@ -164,6 +165,10 @@ struct __CFBundle : CFObject {
     mutable std::optional<std::string> languageOverride;
     mutable std::string languageVariables[4];
 };
+
+// Why the bundle executable at path must not be loaded ("is not a regular
+// file", "is cut short ..."), or empty when it may.
+std::string cfCheckBundleExecutable(const std::string &path);
 
 // Checked downcasts: null when cf is null or of another type.
 const CFObject *cfObject(CFTypeRef cf);

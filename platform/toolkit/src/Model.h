@@ -232,6 +232,8 @@ struct Model {
         std::string resources, language;
     };
     std::vector<ResourceBundle> resourceChain;
+    // The first resource file that could not be used (TKCopyResourceFailure).
+    std::string resourceFailure;
     TKFileChooser fileChooser = nullptr;
     void *fileChooserData = nullptr;
 };

@@ -3,6 +3,8 @@
 #include "NibFormat.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 using namespace tk;
 
@@ -38,24 +40,55 @@ void localizeControl(CFBundleRef bundle, CFStringRef table, NibControl *control)
         localizeControl(bundle, table, &child);
 }
 
+// Remembers the first resource file that could not be used, for hosts that
+// report a damaged bundle (TKCopyResourceFailure): the file relative to the
+// bundle, and what is wrong with it.
+void noteFailure(CFBundleRef bundle, const std::string &file, const std::string &what)
+{
+    if (!model().resourceFailure.empty())
+        return;
+    std::string bundlePath;
+    if (CFURLRef url = CFBundleCopyBundleURL(bundle)) {
+        if (CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle)) {
+            bundlePath = utf8Of(path);
+            CFRelease(path);
+        }
+        CFRelease(url);
+    }
+    model().resourceFailure = "the plug-in bundle " + bundlePath + " is damaged: " + file + " " + what;
+}
+
 // Reads and parses the bundle's resource file <name>.nib.plist.  resNotFound
 // when the file is missing or unreadable, paramErr when it is malformed.
 OSStatus loadNib(CFBundleRef bundle, CFStringRef name, Nib *nib)
 {
+    const std::string file = "Contents/Resources/" + utf8Of(name) + ".nib.plist";
     CFURLRef url = CFBundleCopyResourceURL(bundle, name, CFSTR("nib.plist"), nullptr);
-    if (!url)
+    if (!url) {
+        noteFailure(bundle, file, "is missing");
         return resNotFound;
-    CFDataRef data = copyFileData(url);
+    }
+    CFDataRef data = nullptr;
+    SInt32 error = 0;
+    bool read = CFURLCreateDataAndPropertiesFromResource(kCFAllocatorDefault, url, &data, nullptr, nullptr, &error);
     CFRelease(url);
-    if (!data)
+    if (!read || !data) {
+        if (data)
+            CFRelease(data);
+        noteFailure(bundle, file,
+                    error == EINVAL || error == EISDIR ? "is not a regular file"
+                                                       : std::string("cannot be read (") + std::strerror(error) + ")");
         return resNotFound;
+    }
     CFPropertyListRef plist = CFPropertyListCreateFromXMLData(kCFAllocatorDefault, data, kCFPropertyListImmutable, nullptr);
     CFRelease(data);
     bool ok = parseNib(plist, nib);
     if (plist)
         CFRelease(plist);
-    if (!ok)
+    if (!ok) {
+        noteFailure(bundle, file, "is not a valid resource file");
         return paramErr;
+    }
     for (NibWindow &window : nib->windows) {
         localize(bundle, name, &window.title);
         for (NibControl &control : window.controls)
@@ -132,6 +165,12 @@ OSStatus CreateNibReferenceWithCFBundle(CFBundleRef bundle, CFStringRef nibName,
     *outNibRef = refOf<IBNibRef>(nib->self);
     model().nibs.items.emplace(nib->self, std::move(nib));
     return noErr;
+}
+
+CFStringRef TKCopyResourceFailure(void)
+{
+    const std::string &failure = model().resourceFailure;
+    return failure.empty() ? nullptr : createString(failure);
 }
 
 // Closes a resource file; windows made from it live on.

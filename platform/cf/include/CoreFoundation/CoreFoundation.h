@@ -321,6 +321,10 @@ CFArrayRef CFBundleCopyBundleLocalizations(CFBundleRef bundle);
 // With a bundle's localizations, that is the bundle's localization.
 CFArrayRef CFBundleCopyPreferredLocalizationsFromArray(CFArrayRef locArray);
 Boolean CFBundleLoadExecutable(CFBundleRef bundle);
+// Why the last CFBundleLoadExecutable failed, naming the file relative to the
+// bundle ("Contents/Linux/X.so is cut short ..."), +1; null when it did not
+// fail.  The executable is loaded only when it is a regular, whole ELF file.
+CFStringRef CFBundleCopyLoadFailure(CFBundleRef bundle);
 void *CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
 
 // ---- Plug-ins -------------------------------------------------------------

@@ -155,6 +155,11 @@ enum { kControlEntireControl = 0, kControlEditTextPart = 5 };
 OSStatus CreateNibReferenceWithCFBundle(CFBundleRef bundle, CFStringRef nibName, IBNibRef *outNibRef);
 void DisposeNibReference(IBNibRef nibRef);
 OSStatus CreateWindowFromNib(IBNibRef nibRef, CFStringRef windowName, WindowRef *outWindow);
+// The first resource file that CreateNibReferenceWithCFBundle could not use
+// in this process (missing, not a regular file, unreadable or malformed), as
+// a sentence naming the bundle and the file (+1); null when every one opened.
+// A host that loaded a bundle reports it as a damaged installation.
+CFStringRef TKCopyResourceFailure(void);
 // A new empty window with the given content bounds (for hosts).
 OSStatus CreateNewWindow(UInt32 windowClass, UInt32 attributes, const Rect *contentBounds, WindowRef *outWindow);
 // A user pane (a plain container) embedded in the window's root control.
