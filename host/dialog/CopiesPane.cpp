@@ -63,6 +63,7 @@ CopiesPane::CopiesPane(QWidget *parent) : QWidget(parent)
     auto *form = new QFormLayout(this);
     copies_ = new QSpinBox(this);
     copies_->setObjectName("CopiesBox");
+    copies_->setAccessibleName(DialogText("Copies"));
     copies_->setRange(kMinCopies, kMaxCopies);
     collate_ = new QCheckBox(DialogText("Co&llated"), this);
     collate_->setObjectName("CollateBox");

@@ -22,6 +22,7 @@ const struct {
     {"&Help", "ヘルプ(&H)"},
     {"Save as &Defaults", "デフォルトとして保存(&D)"},
     {"Print to &File…", "ファイルに出力(&F)…"},
+    {"&Open…", "開く(&O)…"},
     {"Save as Pre&set…", "プリセットとして保存(&S)…"},
     {"Dele&te Preset", "プリセットを削除(&T)"},
     {"C&opies:", "部数(&O):"},

@@ -155,6 +155,10 @@ TEST(WalkProgramTest, UnwritableListFileIsReported)
 // bounded time, merges nothing and says that the list is in use.
 TEST(WalkProgramTest, AListKeptByAStoppedProgramIsReported)
 {
+    const SnmpTestSetup &setup = SnmpPrepareEnvironment(2, 1);
+    std::string error;
+    pid_t agent = SnmpStartResponder(setup, QV_SOURCE_DIR "/tests/discovery/responder.py", "table", &error);
+    ASSERT_GT(agent, 0) << error;
     TempHome home;
     const std::string preferences = home.path() + "/Library/Preferences";
     std::filesystem::create_directories(preferences);
@@ -174,7 +178,8 @@ TEST(WalkProgramTest, AListKeptByAStoppedProgramIsReported)
     char c = 0;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 'y');
-    Outcome outcome = RunWalkProgram("--device-uri socket://-Ci/ --home '" + home.path() + "'");
+    Outcome outcome = RunWalkProgram("--device-uri socket://127.0.0.1/ --home '" + home.path() + "'");
+    SnmpStopAgent(agent);
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
     close(ready[0]);
