@@ -185,37 +185,46 @@ TEST_F(ColorpaneWindowTest, ConcurrentPanesLoseNothingSaved)
         std::remove((prefs + ".window.lock").c_str());
         std::remove((prefs + ".lock").c_str());
         c.place();
-        const int kRuns = c.runs;
-        std::vector<std::FILE *> runs;
-        for (int i = 0; i < kRuns; ++i) {
-            const bool ok = i % 3 != 0; // every third run ends with Cancel
-            char name[16];
-            std::snprintf(name, sizeof name, "P%02d.ICC", i);
-            std::string cmd = "timeout 120 " QV_BINARY_DIR "/bin/colorpane --home " + home + " --ppd " + SamplePPD() +
-                              " --click QuickColorPopup=4 --click GoToAdvancedOptionsButton --click ManageProfileButton"
-                              " --click AddButton --type FileNameEditText=" + name + " --click OKLocalButton" +
-                              (ok ? " --click OKOverallButton" : "") + " >/dev/null 2>" + home + "/err" +
-                              std::to_string(i);
-            runs.push_back(popen(cmd.c_str(), "r"));
-            ASSERT_NE(runs.back(), nullptr);
-        }
+        // Which run gets the window is up to the scheduler: a batch may open
+        // only Cancel runs.  The 30-run case starts further batches (each
+        // with its own file names) until a run has saved with OK.
         std::vector<std::string> saved;
         int opened = 0;
-        for (int i = 0; i < kRuns; ++i) {
-            int st = pclose(runs[size_t(i)]);
-            ASSERT_TRUE(WIFEXITED(st));
-            const std::string err = Slurp(home + "/err" + std::to_string(i));
-            if (WEXITSTATUS(st) == 0) {
-                ++opened;
-                if (i % 3 != 0)
-                    saved.push_back(i < 10 ? "P0" + std::to_string(i) + ".ICC" : "P" + std::to_string(i) + ".ICC");
-            } else {
-                EXPECT_NE(err.find("being edited in another window"), std::string::npos) << err;
+        const int kBatches = c.runs == 30 ? 8 : 1;
+        for (int batch = 0; batch < kBatches && saved.empty(); ++batch) {
+            std::vector<std::FILE *> runs;
+            std::vector<std::string> files;
+            for (int i = 0; i < c.runs; ++i) {
+                const bool ok = i % 3 != 0; // every third run ends with Cancel
+                char name[16];
+                std::snprintf(name, sizeof name, "%c%02d.ICC", 'P' + batch, i);
+                files.push_back(name);
+                std::string cmd = "timeout 120 " QV_BINARY_DIR "/bin/colorpane --home " + home + " --ppd " +
+                                  SamplePPD() +
+                                  " --click QuickColorPopup=4 --click GoToAdvancedOptionsButton"
+                                  " --click ManageProfileButton --click AddButton --type FileNameEditText=" +
+                                  name + " --click OKLocalButton" + (ok ? " --click OKOverallButton" : "") +
+                                  " >/dev/null 2>" + home + "/err" + std::to_string(i);
+                runs.push_back(popen(cmd.c_str(), "r"));
+                ASSERT_NE(runs.back(), nullptr);
+            }
+            for (int i = 0; i < c.runs; ++i) {
+                int st = pclose(runs[size_t(i)]);
+                ASSERT_TRUE(WIFEXITED(st));
+                const std::string err = Slurp(home + "/err" + std::to_string(i));
+                if (WEXITSTATUS(st) == 0) {
+                    ++opened;
+                    if (i % 3 != 0)
+                        saved.push_back(files[size_t(i)]);
+                } else {
+                    EXPECT_NE(err.find("being edited in another window"), std::string::npos) << err;
+                }
             }
         }
         EXPECT_GT(opened, 0);
-        if (kRuns == 30)
-            EXPECT_FALSE(saved.empty());  // ten runs may all meet a Cancel's window
+        if (c.runs == 30) {
+            EXPECT_FALSE(saved.empty()) << "no run saved with OK in " << kBatches << " batches";
+        }
         Lists lists = ReadLists();
         ASSERT_EQ(lists.status, 0);
         std::vector<std::string> names;
