@@ -10,7 +10,7 @@ set -u
 dialog=$1 ppd=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
-for tool in Xvfb openbox dbus-run-session; do
+for tool in Xvfb xprop openbox dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; }
 done
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed (scripts/setup installs it)"; exit 77; }
@@ -23,23 +23,10 @@ if [ -z "${QV_PRIVATE_SESSION:-}" ]; then
 fi
 
 rm -rf "$work" && mkdir -p "$work/home/Library/Preferences"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-}
-trap cleanup EXIT
+. "$(dirname "$0")/x_session.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+start_display "$work"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 
 # view, the dialog's options for it, then the names expected in English and

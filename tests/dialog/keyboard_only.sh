@@ -12,17 +12,12 @@
 #   keyboard_only.sh DIALOG COLORPANE PPD WORK
 set -u
 dialog=$1 colorpane=$2 ppd=$3 work=$4
-for tool in Xvfb xdotool openbox setxkbmap; do
+for tool in Xvfb xprop xdotool openbox setxkbmap; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; }
 done
 
 rm -rf "$work" && mkdir -p "$work/home/Library/Preferences"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-}
-trap cleanup EXIT
+. "$(dirname "$0")/x_session.sh"
 fail() { echo "FAIL: $*"; [ -f "$work/dialog.log" ] && sed 's/^/  dialog: /' "$work/dialog.log"; exit 1; }
 
 list="$work/home/Library/Preferences/net.colorpane.printers.QV17PS.profile.plist"
@@ -36,15 +31,7 @@ rows() {
 }
 rows | grep -q "^1	.*FIRST.ICC" || fail "the first profile is not ticked: $(rows)"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+start_display "$work"
 # A Canadian French layout, which has É and è on keys of their own: xdotool
 # sends Shift and the key for É as a person's fingers would.
 command -v setxkbmap >/dev/null && setxkbmap ca 2>/dev/null

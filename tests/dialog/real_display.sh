@@ -8,29 +8,15 @@
 #   real_display.sh DIALOG PPD RESOURCE WORK
 set -u
 dialog=$1 ppd=$2 resource=$3 work=$4
-for tool in Xvfb xdotool openbox python3; do
+for tool in Xvfb xprop xdotool openbox python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; }
 done
 
 rm -rf "$work" && mkdir -p "$work/home/Library/Preferences"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-}
-trap cleanup EXIT
+. "$(dirname "$0")/x_session.sh"
 fail() { echo "FAIL: $*"; [ -f "$work/dialog.log" ] && sed 's/^/  dialog: /' "$work/dialog.log"; exit 1; }
 
-# A free display: Xvfb writes the number it took.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+start_display "$work"
 
 # Centres of the window's controls, from the resource (top, left, bottom,
 # right bounds).
