@@ -17,6 +17,7 @@
 #include <string>
 
 #include "DiscoveryTestSupport.h"
+#include "../support/StoppedHolder.h"
 #include "agent/SnmpAgent.h"
 
 namespace {
@@ -164,26 +165,11 @@ TEST(WalkProgramTest, AListKeptByAStoppedProgramIsReported)
     std::filesystem::create_directories(preferences);
     const std::string list = preferences + "/net.colorpane.printers.QV17PS.profile.plist";
     const std::string lock = preferences + "/net.colorpane.printers.QV17PS.profile.lock";
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t holder = fork();
-    if (holder == 0) {
-        int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0644);
-        char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1)
-            _exit(1);
-        raise(SIGSTOP);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    StoppedHolder holder(StoppedHolder::Flock(lock));
+    ASSERT_TRUE(holder.held());
     Outcome outcome = RunWalkProgram("--device-uri socket://127.0.0.1/ --home '" + home.path() + "'");
     SnmpStopAgent(agent);
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    holder.Release();
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "colorpane-walk: cannot write the profile list " + list +
                                ": the profile list is in use by another program\n");

@@ -18,6 +18,7 @@
 #include "ProfileFileInternal.h"
 #include "ProfileFileProblem.h"
 #include "ProfileTestSupport.h"
+#include "../support/StoppedHolder.h"
 
 namespace {
 
@@ -96,27 +97,10 @@ protected:
         return names;
     }
 
-    // Starts a child that takes the list lock (or the window's claim), says
-    // so on the pipe and stops itself; the parent kills it.
-    pid_t StoppedHolder(bool window)
+    // A stopped child that keeps the list lock (or the window's claim).
+    static std::function<bool()> Take(bool window)
     {
-        int ready[2];
-        EXPECT_EQ(pipe(ready), 0);
-        pid_t child = fork();
-        if (child == 0) {
-            bool held = window ? VxPListBeginWindowEdit() == 1 : VxPListLock() != 0;
-            char c = held ? 'y' : 'n';
-            if (write(ready[1], &c, 1) != 1)
-                _exit(1);
-            raise(SIGSTOP);
-            _exit(0);
-        }
-        char c = 0;
-        EXPECT_EQ(read(ready[0], &c, 1), 1);
-        EXPECT_EQ(c, 'y');
-        close(ready[0]);
-        close(ready[1]);
-        return child;
+        return [window] { return window ? VxPListBeginWindowEdit() == 1 : VxPListLock() != 0; };
     }
     static void Kill(pid_t child)
     {
@@ -167,9 +151,10 @@ TEST_F(ProfileLockTest, LockFilesThatAreNotRegularFilesAreReplaced)
         EXPECT_EQ(RgbNames().size(), 10u);
 
         VxPListSetLockWaitForTesting(300);
-        pid_t holder = StoppedHolder(true);
+        StoppedHolder holder(Take(true));
+        EXPECT_TRUE(holder.held());
         EXPECT_EQ(InChild([] { return VxPListBeginWindowEdit(); }), 0) << "a second window opened";
-        Kill(holder);
+        holder.Release();
         for (bool window : {false, true}) {
             struct stat info;
             ASSERT_EQ(lstat(LockPath(window).c_str(), &info), 0);
@@ -223,7 +208,8 @@ TEST_F(ProfileLockTest, ALockKeptByAStoppedProcessIsWaitedForABoundedTime)
 {
     ASSERT_EQ(AddEntry("KEEP.ICC"), 0);
     const std::string before = ReadFile(CurrentPath());
-    pid_t holder = StoppedHolder(false);
+    StoppedHolder holder(Take(false));
+    ASSERT_TRUE(holder.held());
     EXPECT_EQ(InChild([] {
                   if (AddEntry("LOST.ICC") == 0)
                       return 1;
@@ -237,7 +223,7 @@ TEST_F(ProfileLockTest, ALockKeptByAStoppedProcessIsWaitedForABoundedTime)
                   return VxPListRemove(2) == 0 && VxPListLockFailureCount() == failures + 2 ? 0 : 1;
               }),
               0);
-    Kill(holder);
+    holder.Release();
     EXPECT_EQ(ReadFile(CurrentPath()), before);
     EXPECT_FALSE(FileExists(PreviousPath()));
     EXPECT_EQ(AddEntry("NEXT.ICC"), 0);  // free again

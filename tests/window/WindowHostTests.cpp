@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include "WindowFixture.h"
+#include "../support/StoppedHolder.h"
 
 namespace {
 
@@ -289,25 +290,10 @@ TEST_F(ColorpaneWindowTest, AListKeptByAStoppedProgramDoesNotHoldTheWindowUp)
     WriteProfiles({User("KEEP.ICC", "Kept")}, {}, {});
     const std::string before = Slurp(CurrentFile());
     const std::string lock = home + "/Library/Preferences/net.colorpane.printers.QV17PS.profile.lock";
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t holder = fork();
-    if (holder == 0) {
-        int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0644);
-        char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1)
-            _exit(1);
-        raise(SIGSTOP);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    StoppedHolder holder(StoppedHolder::Flock(lock));
+    ASSERT_TRUE(holder.held());
     Result r = Run("--click AddButton --type FileNameEditText=LOST.ICC --click OKLocalButton --click OKOverallButton");
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    holder.Release();
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.status, 124) << "it waited for the lock for ever";
     EXPECT_NE(r.err.find("The profiles cannot be edited now. the profile list is in use by another program"),
