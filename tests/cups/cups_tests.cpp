@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CupsTestServer.h"
+#include "ListedProfiles.h"
 #include "ProfileFile.h"
 
 namespace {
@@ -126,23 +127,10 @@ TEST_F(CupsQueue, PrintCarriesThePaneChoicesAsLpDoes)
 // value, and grayscale asks for a monochrome job.
 TEST_F(CupsQueue, CustomProfileEntriesReachTheFilter)
 {
-    auto *lists = static_cast<ProfileList *>(std::calloc(3, sizeof(ProfileList)));
-    ProfileEntry &entry = lists[kProfileClassRGB].entry[0];
     // The walk of the sink (which answers no SNMP) fails; the merge after it
     // keeps a listed user entry that has an index on the printer.
-    entry.InMenu = kInMenuUserListed;
-    entry.IndexOnDevice = 3;
-    entry.ProfileClass = 1;
-    entry.Location = kProfileLocationCard;
-    std::snprintf(entry.FileName, sizeof entry.FileName, "PHOTO.ICC");
-    std::snprintf(entry.ProfileName, sizeof entry.ProfileName, "Studio Photo");
-    lists[kProfileClassRGB].iNum = 1;
-    std::string home = server->home();
-    ASSERT_EQ(std::system(("mkdir -p " + home + "/Library/Preferences").c_str()), 0);
-    VxPListSetHomeDirectoryForTesting(home.c_str());
-    EXPECT_EQ(VxPListWriteProfile_All(&lists[0], &lists[1], &lists[2]), 0);
-    VxPListSetHomeDirectoryForTesting(nullptr);
-    std::free(lists);
+    const std::string home = server->home();
+    ASSERT_TRUE(WriteListedProfiles(home, {{"PHOTO.ICC", "Studio Photo", kProfileLocationCard}}));
 
     std::string in = server->folder() + "/custom.json";
     std::ofstream(in) << R"({"VxQuickColor": "UserDefined", "VxImageRGBSourceCustom": "True",

@@ -14,6 +14,7 @@
 
 #include "CupsDefaults.h"
 #include "CupsTestServer.h"
+#include "ListedProfiles.h"
 #include "ProfileFile.h"
 #include "TicketJson.h"
 
@@ -67,32 +68,11 @@ protected:
         server = nullptr;
     }
 
-    // Two listed RGB profiles, which a failed walk (the sink answers no
-    // SNMP) keeps because they have an index on the printer.
+    // Two listed RGB profiles, which a failed walk keeps.
     static void WriteProfiles()
     {
-        auto *lists = static_cast<ProfileList *>(std::calloc(3, sizeof(ProfileList)));
-        const struct {
-            const char *file, *name;
-            UInt8 location;
-        } profiles[] = {{"PHOTO.ICC", "Studio Photo", kProfileLocationCard},
-                        {"PRF(1).ICC", "Épreuve", kProfileLocationDisk}};
-        for (int i = 0; i < 2; ++i) {
-            ProfileEntry &entry = lists[kProfileClassRGB].entry[i];
-            entry.InMenu = kInMenuUserListed;
-            entry.IndexOnDevice = UInt16(i + 3);
-            entry.ProfileClass = 1;
-            entry.Location = profiles[i].location;
-            std::snprintf(entry.FileName, sizeof entry.FileName, "%s", profiles[i].file);
-            std::snprintf(entry.ProfileName, sizeof entry.ProfileName, "%s", profiles[i].name);
-        }
-        lists[kProfileClassRGB].iNum = 2;
-        std::string home = server->home();
-        ASSERT_EQ(std::system(("mkdir -p " + home + "/Library/Preferences").c_str()), 0);
-        VxPListSetHomeDirectoryForTesting(home.c_str());
-        EXPECT_EQ(VxPListWriteProfile_All(&lists[0], &lists[1], &lists[2]), 0);
-        VxPListSetHomeDirectoryForTesting(nullptr);
-        std::free(lists);
+        ASSERT_TRUE(WriteListedProfiles(server->home(), {{"PHOTO.ICC", "Studio Photo", kProfileLocationCard},
+                                                         {"PRF(1).ICC", "Épreuve", kProfileLocationDisk}}));
     }
 
     struct Run {

@@ -12,6 +12,7 @@
 #include <QInputDialog>
 
 #include "CupsTestServer.h"
+#include "ListedProfiles.h"
 #include "ProfileFile.h"
 
 namespace {
@@ -88,19 +89,7 @@ TEST_F(DialogPrintTest, PrintSendsTheJobColorpaneSends)
 TEST_F(DialogPrintTest, APresetPrintsTheSameJobFromLpAndTheDialog)
 {
     // One listed profile, which the failed walk of the sink keeps.
-    auto *lists = static_cast<ProfileList *>(std::calloc(3, sizeof(ProfileList)));
-    ProfileEntry &entry = lists[kProfileClassRGB].entry[0];
-    entry.InMenu = kInMenuUserListed;
-    entry.IndexOnDevice = 3;
-    entry.ProfileClass = 1;
-    entry.Location = kProfileLocationCard;
-    std::snprintf(entry.FileName, sizeof entry.FileName, "PHOTO.ICC");
-    std::snprintf(entry.ProfileName, sizeof entry.ProfileName, "Studio Photo");
-    lists[kProfileClassRGB].iNum = 1;
-    VxPListSetHomeDirectoryForTesting(home.c_str());
-    EXPECT_EQ(VxPListWriteProfile_All(&lists[0], &lists[1], &lists[2]), 0);
-    VxPListSetHomeDirectoryForTesting(nullptr);
-    std::free(lists);
+    ASSERT_TRUE(WriteListedProfiles(home, {{"PHOTO.ICC", "Studio Photo", kProfileLocationCard}}));
 
     const std::string page = server->folder() + "/page.ps";
     ASSERT_NO_FATAL_FAILURE(Start("en", "Second", page));
