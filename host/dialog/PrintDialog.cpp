@@ -43,6 +43,7 @@
 #include "PresetActions.h"
 #include "ProfileJob.h"
 #include "QueueStates.h"
+#include "WheelGuard.h"
 #include "TicketJson.h"
 
 namespace {
@@ -134,6 +135,7 @@ PrintDialog::PrintDialog(QWidget *parent)
 {
     setWindowTitle(DialogText("Print"));
     setAcceptDrops(true);
+    new WheelGuard(this);
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;

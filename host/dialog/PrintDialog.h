@@ -96,6 +96,7 @@ public:
     QWidget *paneArea() const { return paneArea_; }
     QPushButton *printButton() const { return print_; }
     QComboBox *paneChooser() const { return paneChooser_; }
+    QStackedWidget *pages() const { return pages_; }
     QTreeWidget *summary() const { return summary_; }
     JobPanes *jobPanes() const { return jobPanes_; }
     PreviewPane *previewPane() const { return preview_; }

@@ -6,7 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTabBar>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <cstdlib>
 
@@ -76,6 +79,20 @@ void DialogTest::ClickAt(QWidget *w, QPoint point, Qt::KeyboardModifiers modifie
 {
     QWidget *top = w->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, modifiers, w->mapTo(top, point));
+}
+
+void DialogTest::WheelAt(QWidget *w, int delta)
+{
+    QWidget *top = w->window();
+    const QPoint at = w->mapTo(top, w->rect().center());
+    QWheelEvent event(at, top->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    // Spontaneous, and through notify() rather than sendEvent() (which makes
+    // it synthetic): the window finds the widget under the point, and Qt
+    // gives the focus and passes the event on to parents as it does for a
+    // real wheel.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(top->windowHandle(), &event);
+    QCoreApplication::processEvents();
 }
 
 QPoint DialogTest::CentreOf(ControlRef control, QWidget **top)

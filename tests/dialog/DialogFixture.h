@@ -33,6 +33,9 @@ protected:
     // A press and release at point (in w's coordinates), sent to w's
     // top-level window.
     static void ClickAt(QWidget *w, QPoint point, Qt::KeyboardModifiers modifiers = {});
+    // A turn of the wheel (delta in eighths of a degree) at w's centre, sent
+    // to w's top-level window as the platform sends it.
+    static void WheelAt(QWidget *w, int delta);
     // The centre of the control's bounds in its top-level window, and the
     // widget Qt finds there.
     QPoint CentreOf(ControlRef control, QWidget **top = nullptr);

@@ -144,6 +144,49 @@ TEST_F(JobPaneTest, PanesHoldThePrintersOptions)
     EXPECT_TRUE(dialog->jobPanes()->paperPane()->isVisible());
 }
 
+// The wheel turned over a job pane's popup or spin box that has no focus
+// (scrolling the Printer Features pane, or passing over Copies) changes
+// nothing; once a person has focused the control, the wheel changes it.
+TEST_F(JobPaneTest, TheWheelChangesOnlyAFocusedControl)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFeatures("en"));
+    struct Case {
+        const char *what;
+        QWidget *pane;
+        QWidget *control;
+    };
+    JobPanes *panes = dialog->jobPanes();
+    const Case cases[] = {
+        {"Copies", panes->copiesPane(), panes->copiesBox()},
+        {"Stapling", panes->featuresPane(), Popup("Stapling")},
+        {"MediaType", panes->paperPane(), Popup("MediaType")},
+        {"Orientation", panes->paperPane(), panes->orientationPopup()},
+    };
+    auto value = [](QWidget *w) {
+        if (auto *spin = qobject_cast<QSpinBox *>(w))
+            return spin->value();
+        return qobject_cast<QComboBox *>(w)->currentIndex();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.control, nullptr);
+        dialog->showPane(dialog->pages()->indexOf(c.pane));
+        ASSERT_TRUE(c.control->isVisible());
+        dialog->paneChooser()->setFocus();
+        const int before = value(c.control);
+        for (int delta : {-120, 120, 120}) { // a change either way from either end
+            WheelAt(c.control, delta);
+            EXPECT_EQ(value(c.control), before) << "the wheel changed a control without the focus";
+        }
+        EXPECT_FALSE(c.control->hasFocus()) << "the wheel gave the control the focus";
+        c.control->setFocus();
+        WheelAt(c.control, -120);
+        if (value(c.control) == before) // at the end the wheel goes one way only
+            WheelAt(c.control, 120);
+        EXPECT_NE(value(c.control), before) << "the focused control did not take the wheel";
+    }
+}
+
 // Conflicts are those libcups reports, marked on the options in conflict,
 // in either pane, and cleared when the person resolves them.
 TEST_F(JobPaneTest, ConflictsAreMarked)

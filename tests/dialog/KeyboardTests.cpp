@@ -206,11 +206,8 @@ TEST_F(KeyboardTest, TheWheelChangesOnlyAFocusedPopup)
     auto *edge = Widget("EdgeTypePopup")->findChild<QComboBox *>();
     const SInt32 before = GetControl32BitValue(Control("EdgeTypePopup"));
     Widget("QuickColorPopup")->findChild<QComboBox *>()->setFocus();
-    for (int delta : {-120, 120, -120}) {
-        QPoint at = edge->rect().center();
-        QWheelEvent event(at, edge->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(edge, &event);
-    }
+    for (int delta : {-120, 120, -120})
+        WheelAt(edge, delta);
     EXPECT_EQ(GetControl32BitValue(Control("EdgeTypePopup")), before);
     EXPECT_EQ(edge->currentIndex(), before - 1);
 }
