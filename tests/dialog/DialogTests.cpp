@@ -24,6 +24,44 @@
 #include "DialogMessages.h"
 #include "GreyedTooltips.h"
 
+namespace {
+
+// A printer that takes the walk's requests and never answers: a bound UDP
+// port on the loopback that nobody reads, made the SNMP library's default
+// port, with the library told to give up after one second.
+class SilentPrinter {
+public:
+    explicit SilentPrinter(const std::string &home) : fd_(socket(AF_INET, SOCK_DGRAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        std::ofstream(home + "/snmp.conf") << "defaultPort " << ntohs(address.sin_port)
+                                           << "\ntimeout 1\nretries 0\nmibs :\n";
+        setenv("SNMPCONFPATH", home.c_str(), 1);
+        setenv("SNMP_PERSISTENT_DIR", (home + "/snmp").c_str(), 1);
+        ready_ = true;
+    }
+    ~SilentPrinter()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    SilentPrinter(const SilentPrinter &) = delete;
+    SilentPrinter &operator=(const SilentPrinter &) = delete;
+    bool ready() const { return ready_; }
+
+private:
+    int fd_;
+    bool ready_ = false;
+};
+
+} // namespace
+
 TEST_F(DialogTest, WidgetsMirrorTheModelAndFollowItsChanges)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -194,11 +232,13 @@ TEST_F(DialogTest, TheWindowCanGrowAndShrink)
     dialog->resize(600, 360); // 640 x 400 less the window's frame
     QTest::qWait(1);
     EXPECT_EQ(dialog->paneArea()->size(), pane);
-    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
         if (button->window() == dialog.get() && button->isVisibleTo(dialog.get()) &&
-            dialog->mirror().controlOf(button) == nullptr)
+            dialog->mirror().controlOf(button) == nullptr) {
             EXPECT_TRUE(dialog->rect().contains(QRect(button->mapTo(dialog.get(), QPoint(0, 0)), button->size())))
                 << button->text().toStdString();
+        }
+    }
 }
 
 // The printer walk blocks Initialize: the dialog says why before it starts.
@@ -228,17 +268,8 @@ TEST_F(DialogTest, SaysItLooksForProfilesWhileThePaneStarts)
 // resolve, which are not walked.
 TEST_F(DialogTest, SaysWhenThePrinterDidNotAnswer)
 {
-    int silent = socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(silent, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr *>(&address), &length), 0);
-    std::ofstream(home + "/snmp.conf") << "defaultPort " << ntohs(address.sin_port) << "\ntimeout 1\nretries 0\nmibs :\n";
-    setenv("SNMPCONFPATH", home.c_str(), 1);
-    setenv("SNMP_PERSISTENT_DIR", (home + "/snmp").c_str(), 1);
+    SilentPrinter silent(home);
+    ASSERT_TRUE(silent.ready());
 
     const struct {
         const char *language;
@@ -272,24 +303,14 @@ TEST_F(DialogTest, SaysWhenThePrinterDidNotAnswer)
         EXPECT_EQ(dialog->walkNote(), QString::fromUtf8(c.says));
         EXPECT_EQ(dialog->findChild<QLabel *>("WalkNote")->isVisibleTo(dialog.get()), *c.says != '\0');
     }
-    close(silent);
 }
 
 // The walk behind Manage Profiles asks the host the first walk decided on,
 // and the status line names it while the dialog waits.
 TEST_F(DialogTest, ManageProfilesNamesTheHostItAsks)
 {
-    int silent = socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(silent, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr *>(&address), &length), 0);
-    std::ofstream(home + "/snmp.conf") << "defaultPort " << ntohs(address.sin_port) << "\ntimeout 1\nretries 0\nmibs :\n";
-    setenv("SNMPCONFPATH", home.c_str(), 1);
-    setenv("SNMP_PERSISTENT_DIR", (home + "/snmp").c_str(), 1);
+    SilentPrinter silent(home);
+    ASSERT_TRUE(silent.ready());
 
     CFBundleSetPreferredLanguages("en");
     dialog = std::make_unique<PrintDialog>();
@@ -315,7 +336,6 @@ TEST_F(DialogTest, ManageProfilesNamesTheHostItAsks)
     ClickWidget("ManageProfileButton");
     QObject::disconnect(shown);
     QObject::disconnect(starting);
-    close(silent);
     EXPECT_EQ(said, QString::fromUtf8("Looking for profiles on the printer at 127.0.0.1…"));
     EXPECT_TRUE(dialog->status().isEmpty());
     EXPECT_EQ(dialog->walkNote(), QString::fromUtf8("The printer did not answer; showing the profiles known so far."));
