@@ -70,32 +70,24 @@ def walk(node, found, depth=0):
         walk(node.getChildAtIndex(i), found, depth + 1)
 
 
-def main():
-    pid = int(sys.argv[1])
-    expected = sys.argv[2:]
-    app = None
-    for _ in range(100):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            a = desktop.getChildAtIndex(i)
-            try:
-                if a is not None and a.get_process_id() == pid:
-                    app = a
-            except Exception:
-                pass
-        if app is not None and app.childCount > 0:
-            break
-        time.sleep(0.2)
-    if app is None:
-        print("the application is not on the accessibility bus")
-        return 2
+def find_app(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        a = desktop.getChildAtIndex(i)
+        try:
+            if a is not None and a.get_process_id() == pid:
+                return a
+        except Exception:
+            pass
+    return None
+
+
+def read_tree(app, expected):
     found = []
     for i in range(app.childCount):
         walk(app.getChildAtIndex(i), found)
     faults = []
     for rolename, name, value, role in found:
-        shown = "|".join(value[:4]) if isinstance(value, list) else value
-        print(f"{rolename}\t{name}\t{shown}")
         if not name.strip():
             faults.append(f"{rolename} without a name (value {value!r})")
         elif isinstance(value, list) and name in value:
@@ -106,6 +98,33 @@ def main():
     for name in expected:
         if name not in names:
             faults.append(f"no control named {name!r}")
+    return found, faults
+
+
+def main():
+    pid = int(sys.argv[1])
+    expected = sys.argv[2:]
+    # A slow start (a sanitizer build on a busy machine) may show the window
+    # before its pane is filled in: the tree is read again until it is
+    # whole or 30 seconds have gone; a fault that stays is reported.
+    deadline = time.monotonic() + 30
+    app, found, faults = None, [], []
+    while True:
+        if app is None:
+            app = find_app(pid)
+        if app is not None and app.childCount > 0:
+            found, faults = read_tree(app, expected)
+            if found and not faults:
+                break
+        if time.monotonic() > deadline:
+            break
+        time.sleep(0.5)
+    if app is None:
+        print("the application is not on the accessibility bus")
+        return 2
+    for rolename, name, value, role in found:
+        shown = "|".join(value[:4]) if isinstance(value, list) else value
+        print(f"{rolename}\t{name}\t{shown}")
     for f in faults:
         print("FAULT: " + f)
     print(f"{len(found)} controls, {len(faults)} faults")

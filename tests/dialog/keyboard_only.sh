@@ -5,10 +5,10 @@
 # options).  A list with one profile is made first with colorpane.  In the
 # window: Tab into the list, Down selects its row, Space unticks the row's
 # Menu box, Tab reaches Add, Space adds; the name is typed as key events
-# ("Épreuve crème" on a Canadian French layout: Shift and the É key, the è
-# key), then the file
-# name; Tab reaches the local OK, then the window's OK.  The list file holds
-# the new profile with its name whole, and the first one unticked.
+# ("Épreuve crème" on the legacy Canadian French layout: Shift and the É
+# key, the è key), then the file name; Tab reaches the local OK, then the
+# window's OK.  The list file holds the new profile with its name whole, and
+# the first one unticked.
 #   keyboard_only.sh DIALOG COLORPANE PPD WORK
 set -u
 dialog=$1 colorpane=$2 ppd=$3 work=$4
@@ -32,9 +32,12 @@ rows() {
 rows | grep -q "^1	.*FIRST.ICC" || fail "the first profile is not ticked: $(rows)"
 
 start_display "$work"
-# A Canadian French layout, which has É and è on keys of their own: xdotool
-# sends Shift and the key for É as a person's fingers would.
-command -v setxkbmap >/dev/null && setxkbmap ca 2>/dev/null
+# The legacy Canadian French layout, which has É and è on keys of their own:
+# xdotool sends Shift and the key for É, and the key for è, as a person's
+# fingers would.  (Where a letter has no key of its own, xdotool binds a
+# spare key for a moment, and a busy machine may read the key after it is
+# unbound: a letter a real keyboard never loses.)
+setxkbmap -layout ca -variant fr-legacy || fail "setxkbmap could not choose the ca fr-legacy layout"
 
 # The command line's scripted clicks (no mouse event) open the window; from
 # there on everything is a key.
