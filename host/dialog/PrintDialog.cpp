@@ -744,13 +744,18 @@ void PrintDialog::print()
 
 // The dialog's panes as lp's flags, and the queue's saved options other
 // than the pane's.
-void PrintDialog::jobExtras(JobOptions &flags, std::map<std::string, std::string> &saved) const
+CupsJobExtras PrintDialog::jobExtras(JobOptions &flags, std::map<std::string, std::string> &saved) const
 {
     for (const auto &[name, value] : jobPanes_->jobOptions())
         flags.options.emplace_back(name, value);
     for (const auto &[name, value] : queue_->options())
         if (!IsPaneTicketKey(name))
             saved.emplace(name, value);
+    CupsJobExtras extras;
+    extras.job = &flags;
+    extras.destOptions = &saved;
+    extras.ppd = otherModel_ ? nullptr : session_->ppd();
+    return extras;
 }
 
 // The job's options as CUPS receives them: the dialog's panes as lp's flags,
@@ -765,11 +770,7 @@ DialogJob PrintDialog::printJob()
         pane_.pde->Sync(context_, session_->session(), false);
     JobOptions flags;
     std::map<std::string, std::string> saved;
-    jobExtras(flags, saved);
-    CupsJobExtras extras;
-    extras.job = &flags;
-    extras.destOptions = &saved;
-    extras.ppd = otherModel_ ? nullptr : session_->ppd();
+    const CupsJobExtras extras = jobExtras(flags, saved);
     cups_option_t *options = nullptr;
     HostError error;
     const int count = CupsJobOptionsFor(otherModel_ ? nullptr : session_->ticket(), extras, &options, error);
@@ -804,11 +805,7 @@ void PrintDialog::send()
     // As lp, the queue's saved options and defaults go with the job unless named.
     JobOptions flags;
     std::map<std::string, std::string> saved;
-    jobExtras(flags, saved);
-    CupsJobExtras extras;
-    extras.job = &flags;
-    extras.destOptions = &saved;
-    extras.ppd = otherModel_ ? nullptr : session_->ppd();
+    const CupsJobExtras extras = jobExtras(flags, saved);
     int job = CupsPrintWithTicket(queue_->name(), options_.file, otherModel_ ? nullptr : session_->ticket(), error,
                                   extras);
     if (job == 0) {

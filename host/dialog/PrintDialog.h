@@ -16,6 +16,7 @@
 #include <Printing/PDE.h>
 
 #include "ControlView.h"
+#include "CupsPrint.h"
 #include "CupsPrinter.h"
 #include "GreyedTooltips.h"
 #include "HostError.h"
@@ -137,7 +138,10 @@ protected:
 private:
     // Sends the job; the conflicts were asked about.
     void send();
-    void jobExtras(JobOptions &flags, std::map<std::string, std::string> &saved) const;
+    // The job's extras as lp would send them: the panes' options as flags, the
+    // queue's saved options and the PPD; flags and saved are filled and
+    // pointed to.
+    CupsJobExtras jobExtras(JobOptions &flags, std::map<std::string, std::string> &saved) const;
     // Closes and ends the pane and disposes of its window, keeping the
     // session (a queue of another model keeps its PPD for the job panes).
     void endPane();
